@@ -1,0 +1,52 @@
+# Windows build (MinGW-w64): the two programs, the in-process tests and the black-box tests.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+# Only the DLLs every Windows has: the C and C++ runtimes go in statically.
+set(_static_link -static -static-libgcc -static-libstdc++)
+
+add_library(tolvane_platform STATIC
+  platform/text.cpp
+  platform/registry.cpp
+  platform/prompts.cpp
+  settings/settings_store.cpp
+)
+target_include_directories(tolvane_platform PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tolvane_platform PUBLIC tolvane_rules advapi32 user32)
+
+file(GLOB _core_sources CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/tolvane/*/*.cpp)
+list(FILTER _core_sources EXCLUDE REGEX "/tolvane/startup/winmain\\.cpp$")
+list(FILTER _core_sources EXCLUDE REGEX "_rules\\.cpp$")
+add_library(tolvane_core STATIC ${_core_sources})
+target_link_libraries(tolvane_core PUBLIC tolvane_platform comctl32 comdlg32 shell32 ole32 uuid gdi32)
+
+set(_tolvane_rc ${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.rc)
+set_source_files_properties(${_tolvane_rc} PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/tolvane/resources/resource.h;${CMAKE_SOURCE_DIR}/tolvane/resources/app.ico;${CMAKE_SOURCE_DIR}/tolvane/resources/tvd.ico;${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.manifest")
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+add_executable(tolvane WIN32 tolvane/startup/winmain.cpp ${_tolvane_rc})
+set_target_properties(tolvane PROPERTIES OUTPUT_NAME TOLVANE SUFFIX .EXE)
+target_link_libraries(tolvane PRIVATE tolvane_core)
+target_link_options(tolvane PRIVATE ${_static_link} -municode -s)
+
+# Tests ---------------------------------------------------------------------
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+file(GLOB _win_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
+add_executable(win_tests ${_win_tests} ${_tolvane_rc})
+target_link_libraries(win_tests PRIVATE tolvane_core GTest::gtest)
+target_link_options(win_tests PRIVATE ${_static_link} -municode)
+gtest_add_tests(TARGET win_tests SOURCES ${_win_tests})
+
+add_executable(probe tests/e2e/probe/probe.cpp)
+set_target_properties(probe PROPERTIES OUTPUT_NAME PROBE SUFFIX .EXE)
+target_link_options(probe PRIVATE ${_static_link} -municode -mwindows)
+
+file(GLOB _e2e_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
+add_executable(e2e_tests ${_e2e_tests})
+target_link_libraries(e2e_tests PRIVATE tolvane_platform GTest::gtest)
+target_link_options(e2e_tests PRIVATE ${_static_link} -municode)
+add_dependencies(e2e_tests tolvane probe)
+gtest_add_tests(TARGET e2e_tests SOURCES ${_e2e_tests})

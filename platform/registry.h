@@ -1,0 +1,18 @@
+#pragma once
+// Registry access in the few shapes the programs need; keys are closed by their owners.
+#include <optional>
+#include <string>
+
+#include "platform/unique.h"
+
+namespace platform {
+
+UniqueKey OpenKey(HKEY root, const std::wstring& path, REGSAM access = KEY_READ);
+// Creates the key and every missing key above it; the error code of the refusal otherwise.
+LSTATUS CreateKey(HKEY root, const std::wstring& path, UniqueKey& key);
+std::optional<std::wstring> ReadStringValue(HKEY key, const std::wstring& name);
+LSTATUS WriteStringValue(HKEY key, const std::wstring& name, const std::wstring& value);
+// Removes the key with everything below it.
+LSTATUS DeleteTree(HKEY root, const std::wstring& path);
+
+}  // namespace platform
