@@ -38,10 +38,15 @@ file(GLOB _win_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 add_executable(win_tests ${_win_tests} ${_tolvane_rc})
 target_link_libraries(win_tests PRIVATE tolvane_core GTest::gtest)
 target_link_options(win_tests PRIVATE ${_static_link} -municode)
-gtest_add_tests(TARGET win_tests SOURCES ${_win_tests})
+gtest_add_tests(TARGET win_tests SOURCES ${_win_tests} TEST_LIST _win_test_list)
+# A test that ends the process early with code 0 must not count as passed.
+set_tests_properties(${_win_test_list} PROPERTIES
+  PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/probe/probe.cpp)
 add_executable(probe tests/e2e/probe/probe.cpp)
 set_target_properties(probe PROPERTIES OUTPUT_NAME PROBE SUFFIX .EXE)
+target_include_directories(probe PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(probe PRIVATE ${_static_link} -municode -mwindows)
 
 file(GLOB _e2e_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
@@ -49,4 +54,7 @@ add_executable(e2e_tests ${_e2e_tests})
 target_link_libraries(e2e_tests PRIVATE tolvane_platform GTest::gtest)
 target_link_options(e2e_tests PRIVATE ${_static_link} -municode)
 add_dependencies(e2e_tests tolvane probe)
-gtest_add_tests(TARGET e2e_tests SOURCES ${_e2e_tests})
+gtest_add_tests(TARGET e2e_tests SOURCES ${_e2e_tests} TEST_LIST _e2e_test_list)
+set_tests_properties(${_e2e_test_list} PROPERTIES RUN_SERIAL ON
+  PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+endif()

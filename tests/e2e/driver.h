@@ -1,0 +1,104 @@
+#pragma once
+// Drives the real programs from outside, as a user would: starts them, finds their windows and
+// message boxes, reads what they show and presses their buttons. Every wait polls with a
+// deadline, because a rare start under Wine takes seconds.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/unique.h"
+
+namespace e2e {
+
+inline constexpr DWORD kDefaultTimeoutMs = 15000;
+
+// The folder of the running test program, with no trailing backslash; the programs under test
+// and the probe are built next to it.
+std::wstring TestFolder();
+
+// A started program. The destructor kills it if it is still running, so a failed test leaves
+// no process behind.
+class Program {
+public:
+    // Starts TestFolder()\exeName with the command line "<full path>" arguments. An empty
+    // currentFolder keeps the test's own. Throws std::runtime_error when the start fails.
+    static Program Start(const std::wstring& exeName, const std::wstring& arguments,
+                         const std::wstring& currentFolder = L"");
+
+    Program(Program&&) noexcept = default;
+    Program& operator=(Program&& other) noexcept;
+    ~Program();
+
+    bool WaitForExit(DWORD timeoutMs = kDefaultTimeoutMs, DWORD* exitCode = nullptr);
+    bool Running() const;
+    DWORD ProcessId() const { return processId_; }
+    HANDLE Handle() const { return process_.get(); }
+    // Kills the program if it still runs and waits until it is gone.
+    void Kill();
+
+private:
+    Program(platform::UniqueHandle process, DWORD processId)
+        : process_(std::move(process)), processId_(processId) {}
+    platform::UniqueHandle process_;
+    DWORD processId_ = 0;
+};
+
+// Small window helpers.
+std::wstring ClassName(HWND window);
+// The window's text through WM_GETTEXT, which also works for controls of another process.
+std::wstring WindowText(HWND window);
+// Visible top-level windows of that class owned by the process (0: any process).
+std::vector<HWND> FindTopLevelWindows(DWORD processId, const std::wstring& className);
+// A visible top-level window of that class owned by the process, or nullptr after the timeout.
+HWND WaitForMainWindow(DWORD processId, const std::wstring& className,
+                       DWORD timeoutMs = kDefaultTimeoutMs);
+// True once the window no longer exists.
+bool WaitUntilGone(HWND window, DWORD timeoutMs = kDefaultTimeoutMs);
+
+// Message boxes: visible top-level windows of class "#32770".
+struct MessageBoxInfo {
+    HWND window;
+    std::wstring title;
+    std::wstring text;  // the static control 0xFFFF
+};
+// The first message box of the process (0: of any process, e.g. the help engine's own box).
+std::optional<MessageBoxInfo> WaitForMessageBox(DWORD processId,
+                                                DWORD timeoutMs = kDefaultTimeoutMs);
+// Presses a button of the box (IDOK, IDYES, IDNO, IDCANCEL, ...); false when it has no such
+// button. The box closes asynchronously: follow with WaitUntilGone.
+bool Press(HWND box, int buttonId);
+// The visible buttons of the box, in child order. Ids do not depend on the UI language;
+// texts carry the mnemonic marker as shown ("&Yes").
+std::vector<int> ButtonIds(HWND box);
+std::vector<std::wstring> ButtonTexts(HWND box);
+
+enum class BoxIcon { None, Error, Question, Warning, Information, Unknown };
+// Tells the icon by comparing the pixels on screen with the system's own icons; needs the box
+// to be unobscured on a display. Unknown when the pixels match none well.
+BoxIcon MessageBoxIcon(HWND box);
+
+// Menu commands: the menus of another process cannot be read, so post the item id.
+void PostCommand(HWND window, int commandId);
+// Types text into a control by posting WM_CHAR only (WM_KEYDOWN as well doubles characters).
+void TypeText(HWND control, const std::wstring& text);
+
+// Rows of a list view of another process, the first `columns` subitems of each. Works when
+// both processes have the same bitness. Throws std::runtime_error when the process cannot be
+// opened or read.
+std::vector<std::vector<std::wstring>> ReadListView(HWND listView, int columns);
+
+// What one start of the probe program recorded.
+struct ProbeRecord {
+    std::wstring commandLine;
+    std::wstring currentFolder;
+    int showCommand;  // STARTUPINFO.wShowWindow, or -1 when STARTF_USESHOWWINDOW was not set
+};
+// The complete records of the probe log; an absent file gives none.
+std::vector<ProbeRecord> ReadProbeLog(const std::wstring& path);
+// True once the log holds at least `count` records.
+bool WaitForProbeRecords(const std::wstring& path, size_t count,
+                         DWORD timeoutMs = kDefaultTimeoutMs);
+
+}  // namespace e2e

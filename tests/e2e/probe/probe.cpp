@@ -1,0 +1,93 @@
+// Stands in for the programs that the launcher starts: appends one line to a log telling how it
+// was started, then exits. Line (UTF-8, tab-separated): command line, current folder, show
+// command (STARTUPINFO.wShowWindow, or -1 when STARTF_USESHOWWINDOW is not set).
+#include <windows.h>
+
+#include <string>
+
+// The probe links nothing of the project; it borrows only the header-only handle owner.
+#include "../../../platform/unique.h"
+
+namespace {
+
+std::wstring LogPath() {
+    std::wstring value(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", value.data(),
+                                                     static_cast<DWORD>(value.size()));
+        if (length == 0) break;
+        if (length < value.size()) return value.substr(0, length);
+        value.resize(length);
+    }
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return L"probe-log.txt";
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return path.substr(0, path.find_last_of(L'\\') + 1) + L"probe-log.txt";
+}
+
+std::wstring CurrentFolder() {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, folder.data());
+    folder.resize(length < size ? length : 0);
+    return folder;
+}
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                        size, nullptr, nullptr);
+    return result;
+}
+
+// Writers exclude each other through the share mode, so probes started together queue up
+// instead of interleaving; readers may look at any time.
+platform::UniqueFile OpenLog(const std::wstring& path) {
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    for (;;) {
+        platform::UniqueFile file(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
+                                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+        if (file) return file;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) ||
+            GetTickCount64() >= deadline)
+            return file;
+        Sleep(5);
+    }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
+
+    const std::string line = Utf8(std::wstring(GetCommandLineW()) + L"\t" + CurrentFolder() +
+                                  L"\t" + std::to_wstring(show)) +
+                             "\r\n";
+
+    platform::UniqueFile log = OpenLog(LogPath());
+    if (!log) return 1;
+    // One write per record, so a reader never sees half of a line as complete.
+    const LARGE_INTEGER zero{};
+    SetFilePointerEx(log.get(), zero, nullptr, FILE_END);
+    DWORD written = 0;
+    if (!WriteFile(log.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) ||
+        written != line.size())
+        return 1;
+    return 0;
+}

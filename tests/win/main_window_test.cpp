@@ -1,0 +1,320 @@
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/failure.h"
+#include "platform/unique.h"
+#include "tests/win/support.h"
+#include "tolvane/resources/resource.h"
+#include "tolvane/startup/program.h"
+#include "tolvane/window/frm_main.h"
+
+using layout::Control;
+using testsupport::StoredValue;
+using testsupport::StoreValue;
+using tolvane::frmMain;
+
+namespace {
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override { testsupport::ClearSettings(); }
+    void TearDown() override {
+        tolvane::UnloadMainWindow();
+        testsupport::ClearSettings();
+    }
+
+    static HWND Ctl(Control c) { return frmMain->Control(c); }
+
+    static SIZE ClientSize() {
+        RECT r;
+        GetClientRect(frmMain->hwnd, &r);
+        return {r.right, r.bottom};
+    }
+
+    static RECT Placed(Control c) {
+        RECT r;
+        GetWindowRect(Ctl(c), &r);
+        MapWindowPoints(nullptr, frmMain->hwnd, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
+    static void ExpectPlaced(Control c, LONG left, LONG top, LONG width, LONG height) {
+        RECT r = Placed(c);
+        EXPECT_EQ(r.left, left) << static_cast<int>(c);
+        EXPECT_EQ(r.top, top) << static_cast<int>(c);
+        EXPECT_EQ(r.right - r.left, width) << static_cast<int>(c);
+        EXPECT_EQ(r.bottom - r.top, height) << static_cast<int>(c);
+    }
+
+    static void ResizeClient(int width, int height) {
+        RECT outer;
+        GetWindowRect(frmMain->hwnd, &outer);
+        SIZE client = ClientSize();
+        SetWindowPos(frmMain->hwnd, nullptr, 0, 0, width + (outer.right - outer.left - client.cx),
+                     height + (outer.bottom - outer.top - client.cy), SWP_NOMOVE | SWP_NOZORDER);
+    }
+
+    static void MouseMoveOver(HWND target, int x = 2, int y = 2) {
+        SendMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    }
+
+    static void ForgetPosition() {
+        StoreValue(L"Position", L"Left", L"none");
+        StoreValue(L"Position", L"Top", L"none");
+    }
+
+    static bool PositionWritten() {
+        return StoredValue(L"Position", L"Left") != L"none" && StoredValue(L"Position", L"Top") != L"none";
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindow, FirstStartWritesTheVersionAndOpensAtTheDefaults) {
+    tolvane::Main();
+    EXPECT_EQ(StoredValue(L"Data", L"Version"), L"102");
+    EXPECT_TRUE(testsupport::ValueNames(L"Position").empty());
+    EXPECT_EQ(ClientSize().cx, 368);
+    EXPECT_EQ(ClientSize().cy, 218);
+    RECT outer;
+    GetWindowRect(frmMain->hwnd, &outer);
+    EXPECT_EQ(outer.left, 80);  // 1200 twips at 96 DPI
+    EXPECT_EQ(outer.top, 80);
+    HWND list = Ctl(Control::lvwPracSoft);
+    const int widths[] = {100, 100, 20, 70, 50};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ListView_GetColumnWidth(list, i), widths[i]) << i;
+    EXPECT_EQ(frmMain->sortKey, 0);
+    EXPECT_EQ(frmMain->sortOrder, 0);
+    EXPECT_TRUE(IsWindowVisible(frmMain->hwnd));
+    EXPECT_FALSE(tolvane::StartingUp);
+    EXPECT_EQ(GetMenuState(GetMenu(frmMain->hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    wchar_t help[MAX_PATH];
+    GetModuleFileNameW(nullptr, help, MAX_PATH);
+    std::wstring expected(help);
+    expected = expected.substr(0, expected.rfind(L'\\') + 1) + L"TOLVANE.HLP";
+    EXPECT_EQ(tolvane::HelpFilePath, expected);
+}
+
+TEST_F(MainWindow, StoredGeometryIsRestoredButNotTheWindowState) {
+    StoreValue(L"Position", L"Width", L"420");
+    StoreValue(L"Position", L"Height", L"260");
+    StoreValue(L"Position", L"Left", L"1500");
+    StoreValue(L"Position", L"Top", L"3000");
+    StoreValue(L"Position", L"WindowState", L"2");
+    StoreValue(L"Position", L"ArgumentWidth", L"44");
+    StoreValue(L"Position", L"PracStateWidth", L"junk");
+    StoreValue(L"Data", L"SortKey", L"3");
+    StoreValue(L"Data", L"SortOrder", L"1");
+    tolvane::Main();
+    EXPECT_EQ(ClientSize().cx, 420);
+    EXPECT_EQ(ClientSize().cy, 260);
+    RECT outer;
+    GetWindowRect(frmMain->hwnd, &outer);
+    EXPECT_EQ(outer.left, 100);
+    EXPECT_EQ(outer.top, 200);
+    EXPECT_FALSE(IsZoomed(frmMain->hwnd));
+    EXPECT_EQ(ListView_GetColumnWidth(Ctl(Control::lvwPracSoft), 2), 44);
+    EXPECT_EQ(ListView_GetColumnWidth(Ctl(Control::lvwPracSoft), 4), 50);
+    EXPECT_EQ(frmMain->sortKey, 3);
+    EXPECT_EQ(frmMain->sortOrder, 1);
+    // The restore itself wrote nothing back.
+    EXPECT_EQ(StoredValue(L"Position", L"Width"), L"420");
+    EXPECT_EQ(StoredValue(L"Position", L"WindowState"), L"2");
+}
+
+TEST_F(MainWindow, PositionOffEveryScreenFallsBackToTheDefault) {
+    StoreValue(L"Position", L"Left", L"-900000");
+    StoreValue(L"Position", L"Top", L"900000");
+    tolvane::Main();
+    RECT outer;
+    GetWindowRect(frmMain->hwnd, &outer);
+    EXPECT_EQ(outer.left, 80);
+    EXPECT_EQ(outer.top, 80);
+}
+
+TEST_F(MainWindow, ResizeLaysOutAndWritesStateAndSize) {
+    tolvane::Main();
+    ResizeClient(500, 300);
+    ExpectPlaced(Control::txtPracPath, 96, 178, 333, 19);
+    ExpectPlaced(Control::cmdReference, 428, 178, 65, 19);
+    ExpectPlaced(Control::lvwPracSoft, 8, 24, 485, 147);
+    ExpectPlaced(Control::cmdAddition, 388, 274, 57, 25);
+    ExpectPlaced(Control::fraWindowState, 8, 250, 241, 41);
+    // The option buttons keep their twip places inside the frame: 2280, 240 twips → 152, 16.
+    ExpectPlaced(Control::optWindowState2, 8 + 152, 250 + 16, 81, 17);
+    ExpectPlaced(Control::optWindowState0, 8 + 8, 250 + 16, 65, 17);
+    EXPECT_EQ(StoredValue(L"Position", L"Width"), L"500");
+    EXPECT_EQ(StoredValue(L"Position", L"Height"), L"300");
+    EXPECT_EQ(StoredValue(L"Position", L"WindowState"), L"0");
+}
+
+TEST_F(MainWindow, TooSmallClientStopsTheLayoutButStillWritesTheSize) {
+    tolvane::Main();
+    const RECT list = Placed(Control::lvwPracSoft);
+    const RECT label = Placed(Control::lblPracFile);
+    ResizeClient(150, 200);
+    ExpectPlaced(Control::cmdReference, 78, 78, 65, 19);
+    RECT path = Placed(Control::txtPracPath);
+    EXPECT_EQ(path.left, 96);
+    EXPECT_EQ(path.top, 78);
+    const RECT listAfter = Placed(Control::lvwPracSoft);
+    const RECT labelAfter = Placed(Control::lblPracFile);
+    EXPECT_TRUE(EqualRect(&list, &listAfter));
+    EXPECT_TRUE(EqualRect(&label, &labelAfter));
+    EXPECT_EQ(StoredValue(L"Position", L"Width"), L"150");
+    EXPECT_EQ(StoredValue(L"Position", L"Height"), L"200");
+}
+
+TEST_F(MainWindow, MaximiseWritesOnlyTheStateAndMinimiseNothing) {
+    tolvane::Main();
+    ResizeClient(400, 250);
+    ForgetPosition();
+    ShowWindow(frmMain->hwnd, SW_MAXIMIZE);
+    EXPECT_EQ(StoredValue(L"Position", L"WindowState"), L"2");
+    EXPECT_EQ(StoredValue(L"Position", L"Width"), L"400");
+    EXPECT_EQ(StoredValue(L"Position", L"Height"), L"250");
+    MouseMoveOver(frmMain->hwnd, 300, 10);
+    EXPECT_FALSE(PositionWritten());  // not in the normal state
+
+    ShowWindow(frmMain->hwnd, SW_RESTORE);
+    EXPECT_EQ(StoredValue(L"Position", L"WindowState"), L"0");
+    EXPECT_EQ(StoredValue(L"Position", L"Width"), L"400");
+
+    StoreValue(L"Position", L"WindowState", L"untouched");
+    ShowWindow(frmMain->hwnd, SW_MINIMIZE);
+    EXPECT_EQ(StoredValue(L"Position", L"WindowState"), L"untouched");
+    EXPECT_EQ(StoredValue(L"Position", L"Width"), L"400");
+}
+
+TEST_F(MainWindow, MouseMovementSavesThePositionOverTheListedAreasOnly) {
+    tolvane::Main();
+    struct Case {
+        const char* name;
+        HWND target;
+        POINT at;
+        bool saves;
+    };
+    const RECT frame = Placed(Control::fraWindowState);
+    const RECT label = Placed(Control::lblPracPath);
+    const Case cases[] = {
+        {"form", frmMain->hwnd, {360, 2}, true},
+        {"label (through to the form)", frmMain->hwnd, {label.left + 5, label.top + 5}, true},
+        {"frame (through to the form)", frmMain->hwnd, {frame.left + 3, frame.top + 30}, false},
+        {"txtPracPath", Ctl(Control::txtPracPath), {2, 2}, true},
+        {"txtWorkingFolder", Ctl(Control::txtWorkingFolder), {2, 2}, true},
+        {"txtArgument", Ctl(Control::txtArgument), {2, 2}, true},
+        {"cmdReference", Ctl(Control::cmdReference), {2, 2}, true},
+        {"cmdAddition", Ctl(Control::cmdAddition), {2, 2}, true},
+        {"lvwPracSoft", Ctl(Control::lvwPracSoft), {20, 40}, true},
+        {"chkPractice", Ctl(Control::chkPractice), {2, 2}, false},
+        {"optWindowState(1)", Ctl(Control::optWindowState1), {2, 2}, false},
+    };
+    for (const Case& c : cases) {
+        ForgetPosition();
+        MouseMoveOver(c.target, c.at.x, c.at.y);
+        EXPECT_EQ(PositionWritten(), c.saves) << c.name;
+    }
+    ForgetPosition();
+    MouseMoveOver(frmMain->hwnd, 360, 2);
+    EXPECT_EQ(StoredValue(L"Position", L"Left"), L"1200");
+    EXPECT_EQ(StoredValue(L"Position", L"Top"), L"1200");
+}
+
+TEST_F(MainWindow, MouseOverTheListSavesTheColumnWidths) {
+    tolvane::Main();
+    HWND list = Ctl(Control::lvwPracSoft);
+    ListView_SetColumnWidth(list, 0, 150);
+    ListView_SetColumnWidth(list, 3, 33);
+    MouseMoveOver(list, 20, 40);
+    EXPECT_EQ(StoredValue(L"Position", L"PracPathWidth"), L"150");
+    EXPECT_EQ(StoredValue(L"Position", L"WorkingFolderWidth"), L"100");
+    EXPECT_EQ(StoredValue(L"Position", L"ArgumentWidth"), L"20");
+    EXPECT_EQ(StoredValue(L"Position", L"WindowStateWidth"), L"33");
+    EXPECT_EQ(StoredValue(L"Position", L"PracStateWidth"), L"50");
+}
+
+TEST_F(MainWindow, ControlsCarryTheirCaptionsAndScaledFonts) {
+    tolvane::Main();
+    struct Case {
+        Control control;
+        const wchar_t* caption;
+    };
+    const Case cases[] = {
+        {Control::lblPracFile, L"実行ソフト(&S)"},   {Control::lblPracPath, L"実行パス(&P)："},
+        {Control::cmdReference, L"参照(&R)..."},     {Control::lblWorkingFolder, L"作業フォルダ(&W)："},
+        {Control::lblArgument, L"引数(&G)："},       {Control::fraWindowState, L"ウィンドウ状態(&I)"},
+        {Control::optWindowState0, L"普通(&N)"},     {Control::optWindowState1, L"最大化(&M)"},
+        {Control::optWindowState2, L"最小化(&U)"},   {Control::chkPractice, L"実行する(&A)"},
+        {Control::cmdAddition, L"追加(&D)"},
+    };
+    for (const Case& c : cases) {
+        wchar_t text[64];
+        GetWindowTextW(Ctl(c.control), text, 64);
+        EXPECT_STREQ(text, c.caption);
+        LOGFONTW lf{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Ctl(c.control), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        EXPECT_EQ(lf.lfHeight, -13) << "10 points at 96 DPI";
+        EXPECT_EQ(lf.lfCharSet, SHIFTJIS_CHARSET);
+    }
+    wchar_t caption[32];
+    GetWindowTextW(frmMain->hwnd, caption, 32);
+    EXPECT_STREQ(caption, L"Tolvane");
+    EXPECT_EQ(SendMessageW(Ctl(Control::optWindowState0), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(Ctl(Control::chkPractice), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+TEST_F(MainWindow, ExitAndTheCloseBoxEndTheProgramWithoutAQuestion) {
+    for (UINT message : {static_cast<UINT>(WM_COMMAND), static_cast<UINT>(WM_CLOSE)}) {
+        EXPECT_EXIT(
+            {
+                testsupport::RecordedPrompts prompts(IDCANCEL);
+                tolvane::Main();
+                SendMessageW(frmMain->hwnd, message, message == WM_COMMAND ? IDM_FILE_EXIT : 0, 0);
+                if (!prompts.calls.empty()) fprintf(stderr, "asked");
+                ExitProcess(3);
+            },
+            testing::ExitedWithCode(0), "^$");
+    }
+}
+
+static std::wstring ReportLogPath() {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + L"tolvane-report-test.txt";
+}
+
+// Runs in the death-test child: notes each box as [ok] or [bad] in a file the parent reads.
+static void FailUnexpectedly() {
+    static const std::wstring expected[] = {
+        L"想定していないエラーが発生しました。\n終了します。\nNO.0", L"53", L"missing thing"};
+    static size_t shown = 0;
+    platform::SetMessageBoxAnswerer([](const platform::MessageBoxCall& call) {
+        const bool ok = shown < 3 && call.text == expected[shown] && call.title == L"Tolvane" &&
+                        call.flags == (MB_OK | MB_ICONERROR);
+        ++shown;
+        const char* token = ok ? "[ok]" : "[bad]";
+        platform::UniqueFile log(CreateFileW(ReportLogPath().c_str(), FILE_APPEND_DATA, 0, nullptr,
+                                             OPEN_ALWAYS, 0, nullptr));
+        DWORD written;
+        WriteFile(log.get(), token, static_cast<DWORD>(strlen(token)), &written, nullptr);
+        return IDOK;
+    });
+    tolvane::Main();
+    tolvane::Guarded([] { throw platform::Failure(53, L"missing thing"); });
+    ExitProcess(3);
+}
+
+TEST_F(MainWindow, UnexpectedFailureShowsThreeBoxesAndEnds) {
+    DeleteFileW(ReportLogPath().c_str());
+    EXPECT_EXIT(FailUnexpectedly(), testing::ExitedWithCode(0), "");
+    platform::UniqueFile log(CreateFileW(ReportLogPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    char buffer[64] = {};
+    DWORD read = 0;
+    ReadFile(log.get(), buffer, sizeof buffer - 1, &read, nullptr);
+    EXPECT_STREQ(buffer, "[ok][ok][ok]");
+    log.reset();
+    DeleteFileW(ReportLogPath().c_str());
+}

@@ -1,0 +1,47 @@
+#include "tests/win/support.h"
+
+#include "platform/registry.h"
+
+namespace testsupport {
+
+const wchar_t kProductKey[] = L"Software\\VB and VBA Program Settings\\Morvik\\Tolvane";
+
+void ClearSettings() {
+    platform::DeleteTree(HKEY_CURRENT_USER, L"Software\\VB and VBA Program Settings\\Morvik");
+}
+
+std::optional<std::wstring> StoredValue(const std::wstring& section, const std::wstring& key) {
+    platform::UniqueKey k = platform::OpenKey(HKEY_CURRENT_USER, std::wstring(kProductKey) + L"\\" + section);
+    if (!k) return std::nullopt;
+    return platform::ReadStringValue(k.get(), key);
+}
+
+void StoreValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+    platform::UniqueKey k;
+    platform::CreateKey(HKEY_CURRENT_USER, std::wstring(kProductKey) + L"\\" + section, k);
+    platform::WriteStringValue(k.get(), key, value);
+}
+
+std::vector<std::wstring> ValueNames(const std::wstring& section) {
+    std::vector<std::wstring> names;
+    platform::UniqueKey k = platform::OpenKey(HKEY_CURRENT_USER, std::wstring(kProductKey) + L"\\" + section);
+    if (!k) return names;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256];
+        DWORD length = 256;
+        if (RegEnumValueW(k.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.emplace_back(name, length);
+    }
+    return names;
+}
+
+RecordedPrompts::RecordedPrompts(int answer) {
+    platform::SetMessageBoxAnswerer([this, answer](const platform::MessageBoxCall& call) {
+        calls.push_back(call);
+        return answer;
+    });
+}
+
+RecordedPrompts::~RecordedPrompts() { platform::SetMessageBoxAnswerer(nullptr); }
+
+}  // namespace testsupport

@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""Draws the programs' icons pixel by pixel and writes them as classic .ico files.
+
+Writes tolvane/resources/app.ico (the application), tolvane/resources/tvd.ico (the data file)
+and quenfar/quenfar.ico (the settings remover). Each file holds a 32x32 and a 16x16 image,
+32-bit BGRA with an AND mask, stored as BMP (no PNG inside), so every resource compiler and
+every Windows accepts them. Standard library only.
+
+Usage: make_icons.py [OUTPUT_ROOT]   (default: the repository that holds this script)
+"""
+
+import math
+import pathlib
+import struct
+import sys
+
+SAMPLES = 4  # per axis: 16 samples per pixel smooth the edges
+
+
+def hex_color(text, alpha=1.0):
+    value = int(text.lstrip("#"), 16)
+    return ((value >> 16) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0, alpha)
+
+
+def mix(a, b, t):
+    t = min(1.0, max(0.0, t))
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+class Canvas:
+    """Straight-alpha RGBA floats; pixel (i, j) covers [i, i+1) x [j, j+1)."""
+
+    def __init__(self, size):
+        self.size = size
+        self.pixels = [[(0.0, 0.0, 0.0, 0.0) for _ in range(size)] for _ in range(size)]
+
+    def paint(self, inside, color):
+        """Paints the shape `inside(x, y)`; `color` is a colour or a function of (x, y)."""
+        step = 1.0 / SAMPLES
+        for j in range(self.size):
+            for i in range(self.size):
+                hits = 0
+                for sy in range(SAMPLES):
+                    for sx in range(SAMPLES):
+                        if inside(i + (sx + 0.5) * step, j + (sy + 0.5) * step):
+                            hits += 1
+                if hits:
+                    source = color(i + 0.5, j + 0.5) if callable(color) else color
+                    self._over(i, j, source, hits / (SAMPLES * SAMPLES))
+
+    def dot(self, i, j, color):
+        self._over(i, j, color, 1.0)
+
+    def _over(self, i, j, source, coverage):
+        sr, sg, sb, sa = source
+        sa *= coverage
+        dr, dg, db, da = self.pixels[j][i]
+        out = sa + da * (1.0 - sa)
+        if out <= 0.0:
+            return
+        blend = lambda s, d: (s * sa + d * da * (1.0 - sa)) / out
+        self.pixels[j][i] = (blend(sr, dr), blend(sg, dg), blend(sb, db), out)
+
+
+# Shapes: functions of a point that tell whether it lies inside.
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    def inside(x, y):
+        if not (x0 <= x < x1 and y0 <= y < y1):
+            return False
+        cx = min(max(x, x0 + r), x1 - r)
+        cy = min(max(y, y0 + r), y1 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return inside
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+
+
+def circle(cx, cy, r):
+    return ellipse(cx, cy, r, r)
+
+
+def polygon(points):
+    def inside(x, y):
+        result = False
+        n = len(points)
+        for k in range(n):
+            (ax, ay), (bx, by) = points[k], points[(k + 1) % n]
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                result = not result
+        return result
+    return inside
+
+
+def segment(ax, ay, bx, by, width):
+    """A stroke with round ends."""
+    def inside(x, y):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= (width / 2.0) ** 2
+    return inside
+
+
+def union(*shapes):
+    return lambda x, y: any(s(x, y) for s in shapes)
+
+
+def minus(shape, hole):
+    return lambda x, y: shape(x, y) and not hole(x, y)
+
+
+def rotated(shape, cx, cy, degrees):
+    """`shape` is drawn in a frame turned by `degrees` (counterclockwise on screen) about c."""
+    a = math.radians(degrees)
+    ca, sa = math.cos(a), math.sin(a)
+    def inside(x, y):
+        dx, dy = x - cx, y - cy
+        return shape(cx + dx * ca - dy * sa, cy + dx * sa + dy * ca)
+    return inside
+
+
+def outline(shape, width):
+    """The band of `shape` within `width` of its edge (tested at eight neighbours)."""
+    offsets = [(math.cos(k * math.pi / 4) * width, math.sin(k * math.pi / 4) * width)
+               for k in range(8)]
+    return lambda x, y: shape(x, y) and not all(shape(x + ox, y + oy) for ox, oy in offsets)
+
+
+def gradient(c0, c1, x0, y0, x1, y1):
+    """Linear from c0 at (x0, y0) to c1 at (x1, y1)."""
+    dx, dy = x1 - x0, y1 - y0
+    length2 = dx * dx + dy * dy
+    return lambda x, y: mix(c0, c1, ((x - x0) * dx + (y - y0) * dy) / length2)
+
+
+# The icons. Coordinates are in pixels of the size drawn; `u` is one 32nd of the size.
+
+WHITE = hex_color("#ffffff")
+
+
+def draw_application(size):
+    """A white rocket climbing to the upper right over a teal-to-blue tile."""
+    c = Canvas(size)
+    u = size / 32.0
+    radius = 6 * u
+    c.paint(rounded_rect(0, 0, size, size, radius), hex_color("#123f86"))
+    c.paint(rounded_rect(1, 1, size - 1, size - 1, radius - 1),
+            gradient(hex_color("#35c2c9"), hex_color("#1c56b0"), 0, 0, size, size))
+    if size >= 32:
+        for x, y, a in ((6, 7, 0.9), (11, 4, 0.6), (25, 24, 0.8), (21, 28, 0.55), (4, 17, 0.5)):
+            c.dot(x, y, hex_color("#ffffff", a))
+
+    # The rocket is drawn pointing up, then turned 45 degrees to the right about the centre.
+    cx, cy = size / 2.0 + 0.5 * u, size / 2.0 - 0.5 * u
+    turn = lambda shape: rotated(shape, cx, cy, -45)
+    w = 4.6 * u if size >= 32 else 2.7  # a 16x16 body needs a full pixel each side
+    body = minus(ellipse(cx, cy - 2 * u, w, 11.5 * u), rect(0, cy + 6.5 * u, size, size))
+    fins = union(
+        polygon([(cx - w + 0.5 * u, cy - 1 * u), (cx - 8.5 * u, cy + 7.5 * u),
+                 (cx - w + 0.5 * u, cy + 6.5 * u)]),
+        polygon([(cx + w - 0.5 * u, cy - 1 * u), (cx + 8.5 * u, cy + 7.5 * u),
+                 (cx + w - 0.5 * u, cy + 6.5 * u)]))
+    flame_outer = ellipse(cx, cy + 9.5 * u, 3.2 * u, 5 * u)
+    flame_inner = ellipse(cx, cy + 8.5 * u, 1.8 * u, 3 * u)
+
+    c.paint(turn(flame_outer), hex_color("#ff8a1c"))
+    c.paint(turn(flame_inner), hex_color("#ffe45c"))
+    c.paint(turn(fins), hex_color("#e2382f"))
+    c.paint(turn(body), gradient(hex_color("#ffffff"), hex_color("#c9d3e0"),
+                                 cx - 2 * u, cy - 2 * u, cx + 3 * u, cy + 3 * u))
+    c.paint(turn(minus(body, rect(0, cy - 8.5 * u, size, size))), hex_color("#e2382f"))
+    if size >= 32:
+        c.paint(turn(circle(cx, cy - 3 * u, 2.6 * u)), hex_color("#123f86"))
+        c.paint(turn(circle(cx, cy - 3 * u, 1.7 * u)), hex_color("#49b7e8"))
+    else:
+        c.paint(turn(circle(cx, cy - 3 * u, 1.1)), hex_color("#1c56b0"))
+    return c
+
+
+def draw_data_file(size):
+    """A page with a folded corner showing a short list and a launch arrow."""
+    c = Canvas(size)
+    if size >= 32:
+        left, top, right, bottom, fold = 5, 1, 27, 31, 7
+        rows = [(9, 2), (14, 2), (19, 2)]  # (top, height) of each list row
+        bullet, text_left, text_rights = 3, 12, (22, 19, 17)
+        arrow = (15.5, 28.5, 27.5, 16.5, 3.0, 5.5)  # tail, tip, shaft width, head size
+    else:
+        left, top, right, bottom, fold = 2, 0, 14, 16, 4
+        rows = [(5, 1), (8, 1)]
+        bullet, text_left, text_rights = 2, 6, (11, 9)
+        arrow = (7.5, 14.5, 14.2, 7.8, 1.6, 3.2)
+
+    page = polygon([(left, top), (right - fold, top), (right, top + fold),
+                    (right, bottom), (left, bottom)])
+    c.paint(page, hex_color("#5d6b80"))
+    inner = polygon([(left + 1, top + 1), (right - fold - 0.4, top + 1),
+                     (right - 1, top + fold + 0.4), (right - 1, bottom - 1), (left + 1, bottom - 1)])
+    c.paint(inner, gradient(WHITE, hex_color("#e6ecf4"), left, top, right, bottom))
+    flap = polygon([(right - fold, top), (right - fold, top + fold), (right, top + fold)])
+    c.paint(flap, hex_color("#c3cedc"))
+    c.paint(segment(right - fold + 0.5, top + 0.5, right - fold + 0.5, top + fold - 0.5, 1.0),
+            hex_color("#5d6b80"))
+    c.paint(segment(right - fold + 0.5, top + fold - 0.5, right - 0.5, top + fold - 0.5, 1.0),
+            hex_color("#5d6b80"))
+
+    for (row_top, height), text_right in zip(rows, text_rights):
+        bullet_top = row_top + (height - bullet) / 2.0
+        c.paint(rect(left + 3 if size >= 32 else left + 2, bullet_top,
+                     (left + 3 if size >= 32 else left + 2) + bullet, bullet_top + bullet),
+                hex_color("#1c9aa8"))
+        c.paint(rect(text_left, row_top, text_right, row_top + height), hex_color("#8794a8"))
+
+    # The arrow, with a white halo that keeps it apart from the page's lines.
+    tail_x, tail_y, tip_x, tip_y, shaft, head = arrow
+    length = math.hypot(tip_x - tail_x, tip_y - tail_y)
+    dx, dy = (tip_x - tail_x) / length, (tip_y - tail_y) / length
+    base_x, base_y = tip_x - dx * head * 1.1, tip_y - dy * head * 1.1
+    side_x, side_y = -dy * head, dx * head
+    arrow_shape = union(
+        segment(tail_x, tail_y, base_x, base_y, shaft),
+        polygon([(tip_x, tip_y), (base_x + side_x, base_y + side_y),
+                 (base_x - side_x, base_y - side_y)]))
+    halo = 1.0
+    grown = lambda x, y: any(arrow_shape(x + ox, y + oy)
+                             for ox, oy in ((0, 0), (halo, 0), (-halo, 0), (0, halo), (0, -halo),
+                                            (0.7, 0.7), (-0.7, 0.7), (0.7, -0.7), (-0.7, -0.7)))
+    c.paint(grown, hex_color("#ffffff", 0.95))
+    c.paint(arrow_shape, gradient(hex_color("#ffb13b"), hex_color("#e8641c"),
+                                  tip_x, tip_y, tail_x, tail_y))
+    return c
+
+
+def draw_remover(size):
+    """A filing cabinet of settings with a red badge that crosses it out."""
+    c = Canvas(size)
+    if size >= 32:
+        box = (3, 2, 24, 30)
+        drawers = [(5, 4, 22, 11), (5, 12, 22, 19), (5, 20, 22, 27)]
+        handle_w, handle_h = 6, 2
+        badge = (23.0, 23.0, 8.0, 2.6, 3.3)  # centre, radius, cross width, cross reach
+    else:
+        box = (1, 1, 12, 15)
+        drawers = [(2, 2, 11, 8), (2, 8, 11, 14)]
+        handle_w, handle_h = 3, 1
+        badge = (11.5, 11.5, 4.5, 1.5, 1.8)
+
+    x0, y0, x1, y1 = box
+    c.paint(rect(x0, y0, x1, y1), hex_color("#33445c"))
+    c.paint(rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1),
+            gradient(hex_color("#9fb2cc"), hex_color("#62789a"), x0, y0, x1, y1))
+    for dx0, dy0, dx1, dy1 in drawers:
+        c.paint(rect(dx0, dy0, dx1, dy1), hex_color("#41546f"))
+        c.paint(rect(dx0 + 1, dy0 + 1, dx1 - 1, dy1 - 1),
+                gradient(hex_color("#e3ebf5"), hex_color("#b6c5d9"), dx0, dy0, dx0, dy1))
+        hx = (dx0 + dx1 - handle_w) // 2
+        hy = dy0 + 2 if size >= 32 else dy0 + 2
+        c.paint(rect(hx, hy, hx + handle_w, hy + handle_h), hex_color("#33445c"))
+
+    bx, by, r, cross, reach = badge
+    c.paint(circle(bx, by, r + 1.0), WHITE)
+    c.paint(circle(bx, by, r), gradient(hex_color("#f0584a"), hex_color("#b8241b"),
+                                        bx - r, by - r, bx + r, by + r))
+    c.paint(segment(bx - reach, by - reach, bx + reach, by + reach, cross), WHITE)
+    c.paint(segment(bx - reach, by + reach, bx + reach, by - reach, cross), WHITE)
+    return c
+
+
+# The file format.
+
+def bmp_image(canvas):
+    """BITMAPINFOHEADER, bottom-up BGRA rows, then the AND mask (1 = transparent)."""
+    size = canvas.size
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    colors = bytearray()
+    mask = bytearray()
+    mask_stride = ((size + 31) // 32) * 4
+    for j in reversed(range(size)):
+        row_mask = bytearray(mask_stride)
+        for i in range(size):
+            r, g, b, a = canvas.pixels[j][i]
+            alpha = round(a * 255)
+            if alpha == 0:
+                r = g = b = 0.0
+                row_mask[i // 8] |= 0x80 >> (i % 8)
+            colors += bytes((round(b * 255), round(g * 255), round(r * 255), alpha))
+        mask += row_mask
+    return header + bytes(colors) + bytes(mask)
+
+
+def ico_file(canvases):
+    images = [bmp_image(c) for c in canvases]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for canvas, image in zip(canvases, images):
+        side = canvas.size % 256  # 0 means 256
+        out += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return out + b"".join(images)
+
+
+def main():
+    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2]
+    targets = {
+        "tolvane/resources/app.ico": draw_application,
+        "tolvane/resources/tvd.ico": draw_data_file,
+        "quenfar/quenfar.ico": draw_remover,
+    }
+    for relative, draw in targets.items():
+        path = root / relative
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(ico_file([draw(32), draw(16)]))
+        print(path)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,23 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include "tolvane/startup/program.h"
+#include "tolvane/window/frm_main.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    tolvane::Guarded([] { tolvane::Main(); });
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        using tolvane::frmMain;
+        if (frmMain != nullptr) {
+            if (TranslateAcceleratorW(frmMain->hwnd, frmMain->accelerators, &msg)) continue;
+            if (IsDialogMessageW(frmMain->hwnd, &msg)) continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    tolvane::QuitProgram();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The five columns of lvwPracSoft and their stored widths.
+#include <windows.h>
+
+namespace tolvane {
+
+void CreateListColumns(HWND listView);
+void RestoreColumnWidths(HWND listView);
+void SaveColumnWidths(HWND listView);
+
+}  // namespace tolvane

@@ -1,0 +1,178 @@
+#include "tolvane/window/main_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "tolvane/resources/resource.h"
+#include "tolvane/startup/program.h"
+#include "tolvane/startup/settings_keys.h"
+
+namespace tolvane {
+namespace {
+
+using layout::Control;
+using settings::NumberType;
+
+constexpr double kDefaultWidth = 368, kDefaultHeight = 218, kDefaultPosition = 1200;
+constexpr size_t kOptionCount = 3;
+
+// The twip rectangles of the option buttons inside the frame, as last set by the layout.
+struct TwipRect {
+    int16_t left = 0, top = 0, width = 0, height = 0;
+};
+std::array<TwipRect, kOptionCount> optionTwips;
+
+RECT ChildRect(HWND parent, HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+int TwipsToPixels(int twips, double twipsPerPixel) {
+    return static_cast<int>(std::lround(twips / twipsPerPixel));
+}
+
+// The option buttons sit in the frame's own twip coordinates, so they follow the frame.
+void PlaceOptions(FrmMain& form) {
+    const RECT frame = ChildRect(form.hwnd, form.Control(Control::fraWindowState));
+    for (size_t i = 0; i < kOptionCount; ++i) {
+        const TwipRect& t = optionTwips[i];
+        HWND option = form.Control(static_cast<Control>(static_cast<size_t>(Control::optWindowState0) + i));
+        SetWindowPos(option, nullptr, frame.left + TwipsToPixels(t.left, form.TwipsPerPixelX()),
+                     frame.top + TwipsToPixels(t.top, form.TwipsPerPixelY()),
+                     TwipsToPixels(t.width, form.TwipsPerPixelX()),
+                     TwipsToPixels(t.height, form.TwipsPerPixelY()), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void PlaceOption(FrmMain& form, const layout::Placement& p) {
+    const size_t index = static_cast<size_t>(p.control) - static_cast<size_t>(Control::optWindowState0);
+    TwipRect& t = optionTwips[index];
+    t.left = p.a;
+    t.top = p.b;
+    if (p.c) t.width = *p.c;
+    if (p.d) t.height = *p.d;
+    PlaceOptions(form);
+    if (p.fontPoints > 0) {
+        SendMessageW(form.Control(p.control), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(FormFont(form, p.fontPoints)), TRUE);
+    }
+}
+
+void PlaceLine(FrmMain& form, const layout::Placement& p) {
+    LinePosition& line = p.control == Control::linGray ? form.linGray : form.linWhite;
+    line = {p.a, p.b, *p.c, *p.d};
+    RECT band{0, 0, 32767, 2};
+    InvalidateRect(form.hwnd, &band, TRUE);
+}
+
+enum class WindowState { Normal = 0, Minimised = 1, Maximised = 2 };
+
+WindowState CurrentState(HWND hwnd) {
+    if (IsIconic(hwnd)) return WindowState::Minimised;
+    if (IsZoomed(hwnd)) return WindowState::Maximised;
+    return WindowState::Normal;
+}
+
+SIZE ClientSize(HWND hwnd) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+void PlaceControl(FrmMain& form, HWND control, int16_t left, int16_t top,
+                  std::optional<int16_t> width, std::optional<int16_t> height, int16_t fontPoints) {
+    const RECT old = ChildRect(form.hwnd, control);
+    const int w = width ? *width : old.right - old.left;
+    const int h = height ? *height : old.bottom - old.top;
+    SetWindowPos(control, nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (fontPoints > 0) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont(form, fontPoints)), TRUE);
+    }
+}
+
+void LayoutMainWindow() {
+    FrmMain& form = *frmMain;
+    const SIZE client = ClientSize(form.hwnd);
+    const double twipsPerPixel = form.TwipsPerPixelX();
+    for (const layout::Placement& p : layout::LayoutPass(layout::MainWindowSteps(),
+                                                         static_cast<int16_t>(client.cx),
+                                                         static_cast<int16_t>(client.cy))) {
+        const int16_t font = p.fontPoints > 0 ? layout::ScaleFontSize(p.fontPoints, twipsPerPixel) : 0;
+        layout::Placement scaled = p;
+        scaled.fontPoints = font;
+        switch (p.kind) {
+            case layout::Kind::Line: PlaceLine(form, scaled); break;
+            case layout::Kind::ControlTwips: PlaceOption(form, scaled); break;
+            case layout::Kind::Control:
+                PlaceControl(form, form.Control(p.control), p.a, p.b, p.c, p.d, font);
+                if (p.control == Control::fraWindowState) PlaceOptions(form);
+                break;
+        }
+    }
+}
+
+void ResizeMainWindow() {
+    FrmMain& form = *frmMain;
+    const WindowState state = CurrentState(form.hwnd);
+    if (state != WindowState::Minimised && !StartingUp) {
+        WriteSettingNumber(Section::Position, IDS_KEY_WINDOW_STATE, static_cast<int>(state));
+    }
+    LayoutMainWindow();
+    if (state == WindowState::Normal && !StartingUp) {
+        const SIZE client = ClientSize(form.hwnd);
+        WriteSettingNumber(Section::Position, IDS_KEY_WIDTH, static_cast<int16_t>(client.cx));
+        WriteSettingNumber(Section::Position, IDS_KEY_HEIGHT, static_cast<int16_t>(client.cy));
+    }
+}
+
+void SaveWindowPosition() {
+    FrmMain& form = *frmMain;
+    if (CurrentState(form.hwnd) != WindowState::Normal) return;
+    RECT r{};
+    GetWindowRect(form.hwnd, &r);
+    WriteSettingNumber(Section::Position, IDS_KEY_LEFT,
+                       static_cast<float>(r.left * form.TwipsPerPixelX()));
+    WriteSettingNumber(Section::Position, IDS_KEY_TOP,
+                       static_cast<float>(r.top * form.TwipsPerPixelY()));
+}
+
+void RestoreWindowSize() {
+    FrmMain& form = *frmMain;
+    const double width = ReadSettingNumber(Section::Position, IDS_KEY_WIDTH, NumberType::Single, kDefaultWidth);
+    const double height = ReadSettingNumber(Section::Position, IDS_KEY_HEIGHT, NumberType::Single, kDefaultHeight);
+    RECT outer{};
+    GetWindowRect(form.hwnd, &outer);
+    const SIZE client = ClientSize(form.hwnd);
+    // The borders and caption the window has now, added to the stored client size.
+    const long outerWidth = std::lround(width) + (outer.right - outer.left - client.cx);
+    const long outerHeight = std::lround(height) + (outer.bottom - outer.top - client.cy);
+    SetWindowPos(form.hwnd, nullptr, 0, 0, std::max(outerWidth, 0L), std::max(outerHeight, 0L),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void RestoreWindowPosition() {
+    FrmMain& form = *frmMain;
+    double left = ReadSettingNumber(Section::Position, IDS_KEY_LEFT, NumberType::Single, kDefaultPosition);
+    double top = ReadSettingNumber(Section::Position, IDS_KEY_TOP, NumberType::Single, kDefaultPosition);
+    RECT outer{};
+    GetWindowRect(form.hwnd, &outer);
+    auto placed = [&](double l, double t) {
+        const long x = std::lround(l / form.TwipsPerPixelX());
+        const long y = std::lround(t / form.TwipsPerPixelY());
+        return RECT{x, y, x + (outer.right - outer.left), y + (outer.bottom - outer.top)};
+    };
+    RECT target = placed(left, top);
+    // A window stored on a screen that is gone opens where a first start puts it.
+    if (MonitorFromRect(&target, MONITOR_DEFAULTTONULL) == nullptr) {
+        target = placed(kDefaultPosition, kDefaultPosition);
+    }
+    SetWindowPos(form.hwnd, nullptr, target.left, target.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace tolvane
