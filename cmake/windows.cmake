@@ -31,7 +31,11 @@ target_link_libraries(tolvane PRIVATE tolvane_core)
 target_link_options(tolvane PRIVATE ${_static_link} -municode -s)
 
 # Tests ---------------------------------------------------------------------
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+if(NOT EXISTS ${TOLVANE_GTEST_DIR}/CMakeLists.txt)
+  message(STATUS "GoogleTest sources not found in ${TOLVANE_GTEST_DIR}: building the programs only")
+  return()
+endif()
+add_subdirectory(${TOLVANE_GTEST_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
 
 file(GLOB _win_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
@@ -43,7 +47,6 @@ gtest_add_tests(TARGET win_tests SOURCES ${_win_tests} TEST_LIST _win_test_list)
 set_tests_properties(${_win_test_list} PROPERTIES
   PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/probe/probe.cpp)
 add_executable(probe tests/e2e/probe/probe.cpp)
 set_target_properties(probe PROPERTIES OUTPUT_NAME PROBE SUFFIX .EXE)
 target_include_directories(probe PRIVATE ${CMAKE_SOURCE_DIR})
@@ -57,4 +60,3 @@ add_dependencies(e2e_tests tolvane probe)
 gtest_add_tests(TARGET e2e_tests SOURCES ${_e2e_tests} TEST_LIST _e2e_test_list)
 set_tests_properties(${_e2e_test_list} PROPERTIES RUN_SERIAL ON
   PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
-endif()

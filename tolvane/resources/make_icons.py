@@ -34,8 +34,9 @@ class Canvas:
         self.size = size
         self.pixels = [[(0.0, 0.0, 0.0, 0.0) for _ in range(size)] for _ in range(size)]
 
-    def paint(self, inside, color):
-        """Paints the shape `inside(x, y)`; `color` is a colour or a function of (x, y)."""
+    def paint(self, inside, color, hard=False):
+        """Paints the shape `inside(x, y)`; `color` is a colour or a function of (x, y).
+        `hard` paints a pixel fully or not at all, which keeps tiny details crisp."""
         step = 1.0 / SAMPLES
         for j in range(self.size):
             for i in range(self.size):
@@ -44,6 +45,8 @@ class Canvas:
                     for sx in range(SAMPLES):
                         if inside(i + (sx + 0.5) * step, j + (sy + 0.5) * step):
                             hits += 1
+                if hard:
+                    hits = SAMPLES * SAMPLES if hits * 2 >= SAMPLES * SAMPLES else 0
                 if hits:
                     source = color(i + 0.5, j + 0.5) if callable(color) else color
                     self._over(i, j, source, hits / (SAMPLES * SAMPLES))
@@ -148,92 +151,113 @@ def draw_application(size):
     """A white rocket climbing to the upper right over a teal-to-blue tile."""
     c = Canvas(size)
     u = size / 32.0
+    small = size < 32
     radius = 6 * u
     c.paint(rounded_rect(0, 0, size, size, radius), hex_color("#123f86"))
     c.paint(rounded_rect(1, 1, size - 1, size - 1, radius - 1),
             gradient(hex_color("#35c2c9"), hex_color("#1c56b0"), 0, 0, size, size))
-    if size >= 32:
+    if not small:
         for x, y, a in ((6, 7, 0.9), (11, 4, 0.6), (25, 24, 0.8), (21, 28, 0.55), (4, 17, 0.5)):
             c.dot(x, y, hex_color("#ffffff", a))
 
     # The rocket is drawn pointing up, then turned 45 degrees to the right about the centre.
+    # At 16x16 it is drawn larger and with hard edges: blended edges blur it into a smudge.
+    k = 1.1 if small else 1.0
     cx, cy = size / 2.0 + 0.5 * u, size / 2.0 - 0.5 * u
+    if small:
+        cx, cy = cx - 0.4, cy + 0.4  # keeps the nose off the tile's edge
     turn = lambda shape: rotated(shape, cx, cy, -45)
-    w = 4.6 * u if size >= 32 else 2.7  # a 16x16 body needs a full pixel each side
-    body = minus(ellipse(cx, cy - 2 * u, w, 11.5 * u), rect(0, cy + 6.5 * u, size, size))
+    w = 4.6 * u * k
+    body = minus(ellipse(cx, cy - 2 * u, w, 11.5 * u * k), rect(0, cy + 6.5 * u * k, size, size))
+    fin_tip = 8.5 * u * k + (0.5 if small else 0)
+    fin_top = cy - (3 if small else 1) * u
     fins = union(
-        polygon([(cx - w + 0.5 * u, cy - 1 * u), (cx - 8.5 * u, cy + 7.5 * u),
-                 (cx - w + 0.5 * u, cy + 6.5 * u)]),
-        polygon([(cx + w - 0.5 * u, cy - 1 * u), (cx + 8.5 * u, cy + 7.5 * u),
-                 (cx + w - 0.5 * u, cy + 6.5 * u)]))
-    flame_outer = ellipse(cx, cy + 9.5 * u, 3.2 * u, 5 * u)
-    flame_inner = ellipse(cx, cy + 8.5 * u, 1.8 * u, 3 * u)
+        polygon([(cx - w + 0.5 * u, fin_top), (cx - fin_tip, cy + 7.5 * u * k),
+                 (cx - w + 0.5 * u, cy + 6.5 * u * k)]),
+        polygon([(cx + w - 0.5 * u, fin_top), (cx + fin_tip, cy + 7.5 * u * k),
+                 (cx + w - 0.5 * u, cy + 6.5 * u * k)]))
+    flame_outer = ellipse(cx, cy + 9.5 * u * k, 3.2 * u * k, 5 * u * k)
+    flame_inner = ellipse(cx, cy + 8.5 * u * k, 1.8 * u * k, 3 * u * k)
 
-    c.paint(turn(flame_outer), hex_color("#ff8a1c"))
-    c.paint(turn(flame_inner), hex_color("#ffe45c"))
-    c.paint(turn(fins), hex_color("#e2382f"))
+    c.paint(turn(flame_outer), hex_color("#ff8a1c"), small)
+    c.paint(turn(flame_inner), hex_color("#ffe45c"), small)
+    c.paint(turn(fins), hex_color("#e2382f"), small)
     c.paint(turn(body), gradient(hex_color("#ffffff"), hex_color("#c9d3e0"),
-                                 cx - 2 * u, cy - 2 * u, cx + 3 * u, cy + 3 * u))
-    c.paint(turn(minus(body, rect(0, cy - 8.5 * u, size, size))), hex_color("#e2382f"))
-    if size >= 32:
+                                 cx - 2 * u, cy - 2 * u, cx + 3 * u, cy + 3 * u), small)
+    nose = cy - (9.5 if small else 8.5) * u * k
+    c.paint(turn(minus(body, rect(0, nose, size, size))), hex_color("#e2382f"), small)
+    if not small:
         c.paint(turn(circle(cx, cy - 3 * u, 2.6 * u)), hex_color("#123f86"))
         c.paint(turn(circle(cx, cy - 3 * u, 1.7 * u)), hex_color("#49b7e8"))
     else:
-        c.paint(turn(circle(cx, cy - 3 * u, 1.1)), hex_color("#1c56b0"))
+        # A 2x2 window where the turned axis passes.
+        d = 3 * u * k / math.sqrt(2)
+        wx, wy = round(cx + d), round(cy - d)
+        c.paint(rect(wx - 1, wy - 1, wx + 1, wy + 1), hex_color("#1c56b0"))
     return c
 
 
 def draw_data_file(size):
     """A page with a folded corner showing a short list and a launch arrow."""
     c = Canvas(size)
-    if size >= 32:
+    small = size < 32  # hard edges: at 16x16 blended half pixels only blur
+    if not small:
         left, top, right, bottom, fold = 5, 1, 27, 31, 7
-        rows = [(9, 2), (14, 2), (19, 2)]  # (top, height) of each list row
-        bullet, text_left, text_rights = 3, 12, (22, 19, 17)
+        rows = [(8, 22), (13, 20), (18, 17)]  # (top, right end of the text line)
+        bullet_left, bullet, text_left, text_height = 8, 3, 13, 1
         arrow = (15.5, 28.5, 27.5, 16.5, 3.0, 5.5)  # tail, tip, shaft width, head size
     else:
-        left, top, right, bottom, fold = 2, 0, 14, 16, 4
-        rows = [(5, 1), (8, 1)]
-        bullet, text_left, text_rights = 2, 6, (11, 9)
-        arrow = (7.5, 14.5, 14.2, 7.8, 1.6, 3.2)
+        left, top, right, bottom, fold = 2, 0, 14, 16, 5
+        rows = [(5, 12), (8, 10)]
+        bullet_left, bullet, text_left, text_height = 4, 2, 7, 2
+        arrow = (6.0, 15.0, 12.0, 8.0, 2.0, 4)
 
+    ink = hex_color("#5d6b80")
     page = polygon([(left, top), (right - fold, top), (right, top + fold),
                     (right, bottom), (left, bottom)])
-    c.paint(page, hex_color("#5d6b80"))
+    c.paint(page, ink, small)
     inner = polygon([(left + 1, top + 1), (right - fold - 0.4, top + 1),
                      (right - 1, top + fold + 0.4), (right - 1, bottom - 1), (left + 1, bottom - 1)])
-    c.paint(inner, gradient(WHITE, hex_color("#e6ecf4"), left, top, right, bottom))
+    c.paint(inner, gradient(WHITE, hex_color("#e6ecf4"), left, top, right, bottom), small)
     flap = polygon([(right - fold, top), (right - fold, top + fold), (right, top + fold)])
-    c.paint(flap, hex_color("#c3cedc"))
-    c.paint(segment(right - fold + 0.5, top + 0.5, right - fold + 0.5, top + fold - 0.5, 1.0),
-            hex_color("#5d6b80"))
-    c.paint(segment(right - fold + 0.5, top + fold - 0.5, right - 0.5, top + fold - 0.5, 1.0),
-            hex_color("#5d6b80"))
+    c.paint(flap, hex_color("#c3cedc"), small)
+    c.paint(rect(right - fold, top, right - fold + 1, top + fold), ink)
+    c.paint(rect(right - fold, top + fold - 1, right, top + fold), ink)
+    if small:
+        for k in range(fold):  # the cut edge, one pixel per row
+            c.dot(right - fold + k, top + k, ink)
 
-    for (row_top, height), text_right in zip(rows, text_rights):
-        bullet_top = row_top + (height - bullet) / 2.0
-        c.paint(rect(left + 3 if size >= 32 else left + 2, bullet_top,
-                     (left + 3 if size >= 32 else left + 2) + bullet, bullet_top + bullet),
+    for row_top, text_right in rows:
+        c.paint(rect(bullet_left, row_top, bullet_left + bullet, row_top + bullet),
                 hex_color("#1c9aa8"))
-        c.paint(rect(text_left, row_top, text_right, row_top + height), hex_color("#8794a8"))
+        line_top = row_top + (bullet - text_height) // 2
+        c.paint(rect(text_left, line_top, text_right, line_top + text_height),
+                hex_color("#6f7d92" if not small else "#8e9ab0"))
 
     # The arrow, with a white halo that keeps it apart from the page's lines.
     tail_x, tail_y, tip_x, tip_y, shaft, head = arrow
-    length = math.hypot(tip_x - tail_x, tip_y - tail_y)
-    dx, dy = (tip_x - tail_x) / length, (tip_y - tail_y) / length
-    base_x, base_y = tip_x - dx * head * 1.1, tip_y - dy * head * 1.1
-    side_x, side_y = -dy * head, dx * head
-    arrow_shape = union(
-        segment(tail_x, tail_y, base_x, base_y, shaft),
-        polygon([(tip_x, tip_y), (base_x + side_x, base_y + side_y),
-                 (base_x - side_x, base_y - side_y)]))
+    if not small:
+        length = math.hypot(tip_x - tail_x, tip_y - tail_y)
+        dx, dy = (tip_x - tail_x) / length, (tip_y - tail_y) / length
+        base_x, base_y = tip_x - dx * head * 1.1, tip_y - dy * head * 1.1
+        side_x, side_y = -dy * head, dx * head
+        arrow_shape = union(
+            segment(tail_x, tail_y, base_x, base_y, shaft),
+            polygon([(tip_x, tip_y), (base_x + side_x, base_y + side_y),
+                     (base_x - side_x, base_y - side_y)]))
+    else:
+        # A pixel arrow: a right-angled head of two bars and a diagonal shaft.
+        x, y = int(tip_x), int(tip_y)
+        arrow_shape = union(
+            rect(x - head, y, x + 1, y + 2), rect(x - 1, y, x + 1, y + head + 1),
+            segment(x - 0.5, y + 1.5, tail_x, tail_y, shaft))
     halo = 1.0
     grown = lambda x, y: any(arrow_shape(x + ox, y + oy)
                              for ox, oy in ((0, 0), (halo, 0), (-halo, 0), (0, halo), (0, -halo),
                                             (0.7, 0.7), (-0.7, 0.7), (0.7, -0.7), (-0.7, -0.7)))
-    c.paint(grown, hex_color("#ffffff", 0.95))
+    c.paint(lambda x, y: page(x, y) and grown(x, y), hex_color("#ffffff", 0.95), small)
     c.paint(arrow_shape, gradient(hex_color("#ffb13b"), hex_color("#e8641c"),
-                                  tip_x, tip_y, tail_x, tail_y))
+                                  tip_x, tip_y, tail_x, tail_y), small)
     return c
 
 

@@ -1,0 +1,105 @@
+// TOLVANE started as a user starts it: first start, restart, second instance, failure report.
+#include <gtest/gtest.h>
+
+#include "platform/registry.h"
+#include "tests/e2e/driver.h"
+#include "tolvane/resources/resource.h"
+
+namespace {
+
+const wchar_t kMainClass[] = L"TolvaneMainWindow";
+const wchar_t kNode[] = L"Software\\VB and VBA Program Settings\\Morvik";
+const std::wstring kProduct = std::wstring(kNode) + L"\\Tolvane";
+
+std::optional<std::wstring> Stored(const std::wstring& section, const std::wstring& key) {
+    platform::UniqueKey k = platform::OpenKey(HKEY_CURRENT_USER, kProduct + L"\\" + section);
+    if (!k) return std::nullopt;
+    return platform::ReadStringValue(k.get(), key);
+}
+
+SIZE ClientSize(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return {r.right, r.bottom};
+}
+
+class Startup : public testing::Test {
+protected:
+    void SetUp() override { platform::DeleteTree(HKEY_CURRENT_USER, kNode); }
+    void TearDown() override { platform::DeleteTree(HKEY_CURRENT_USER, kNode); }
+};
+
+}  // namespace
+
+TEST_F(Startup, FirstStartAndRestartKeepTheSize) {
+    {
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"");
+        HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(e2e::WindowText(window), L"Tolvane");
+        EXPECT_EQ(ClientSize(window).cx, 368);
+        EXPECT_EQ(ClientSize(window).cy, 218);
+        EXPECT_EQ(Stored(L"Data", L"Version"), L"102");
+        EXPECT_FALSE(Stored(L"Position", L"Width"));
+
+        // The user makes the window larger, then leaves through Exit.
+        RECT outer{};
+        GetWindowRect(window, &outer);
+        SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + 100, outer.bottom - outer.top + 50,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        e2e::PostCommand(window, IDM_FILE_EXIT);
+        DWORD code = 99;
+        ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+        EXPECT_EQ(code, 0u);
+        EXPECT_EQ(Stored(L"Position", L"Width"), L"468");
+        EXPECT_EQ(Stored(L"Position", L"Height"), L"268");
+    }
+    e2e::Program again = e2e::Program::Start(L"TOLVANE.EXE", L"");
+    HWND window = e2e::WaitForMainWindow(again.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ClientSize(window).cx, 468);
+    EXPECT_EQ(ClientSize(window).cy, 268);
+}
+
+TEST_F(Startup, SecondInstanceEndsSilentlyWithoutWriting) {
+    e2e::Program first = e2e::Program::Start(L"TOLVANE.EXE", L"");
+    ASSERT_NE(e2e::WaitForMainWindow(first.ProcessId(), kMainClass), nullptr);
+    platform::DeleteTree(HKEY_CURRENT_USER, kNode);
+
+    for (const wchar_t* arguments : {L"", L"-p C:\\nothing.tvd"}) {
+        e2e::Program second = e2e::Program::Start(L"TOLVANE.EXE", arguments);
+        DWORD code = 99;
+        ASSERT_TRUE(second.WaitForExit(e2e::kDefaultTimeoutMs, &code)) << arguments;
+        EXPECT_EQ(code, 0u);
+        EXPECT_FALSE(platform::OpenKey(HKEY_CURRENT_USER, kNode)) << "the second instance wrote";
+    }
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(e2e::FindTopLevelWindows(first.ProcessId(), L"#32770").size(), 0u);
+}
+
+TEST_F(Startup, RefusedSettingsWriteIsReportedInThreeBoxes) {
+    // A volatile application node refuses the lasting section key that "Version" needs.
+    platform::UniqueKey node;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kNode, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, node.put(), nullptr),
+              ERROR_SUCCESS);
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"");
+    const std::wstring expected[] = {
+        L"想定していないエラーが発生しました。\n終了します。\nNO.0", L"5", L""};
+    for (int i = 0; i < 3; ++i) {
+        auto box = e2e::WaitForMessageBox(tolvane.ProcessId());
+        ASSERT_TRUE(box) << "box " << i;
+        EXPECT_EQ(box->title, L"Tolvane");
+        if (i < 2) {
+            EXPECT_EQ(box->text, expected[i]);
+        } else {
+            EXPECT_FALSE(box->text.empty()) << "the description";
+        }
+        EXPECT_EQ(e2e::ButtonIds(box->window), std::vector<int>{IDOK});
+        EXPECT_EQ(e2e::MessageBoxIcon(box->window), e2e::BoxIcon::Error);
+        ASSERT_TRUE(e2e::Press(box->window, IDOK));
+        ASSERT_TRUE(e2e::WaitUntilGone(box->window));
+    }
+    ASSERT_TRUE(tolvane.WaitForExit());
+    EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), kMainClass).empty());
+}
