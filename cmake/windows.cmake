@@ -60,3 +60,8 @@ add_dependencies(e2e_tests tolvane probe)
 gtest_add_tests(TARGET e2e_tests SOURCES ${_e2e_tests} TEST_LIST _e2e_test_list)
 set_tests_properties(${_e2e_test_list} PROPERTIES RUN_SERIAL ON
   PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+
+add_executable(startup_bench bench/startup_bench.cpp tests/e2e/driver.cpp)
+target_link_libraries(startup_bench PRIVATE tolvane_platform)
+target_link_options(startup_bench PRIVATE ${_static_link} -municode)
+add_dependencies(startup_bench tolvane probe)

@@ -210,7 +210,7 @@ def draw_data_file(size):
         left, top, right, bottom, fold = 2, 0, 14, 16, 5
         rows = [(5, 12), (8, 10)]
         bullet_left, bullet, text_left, text_height = 4, 2, 7, 2
-        arrow = (6.0, 15.0, 12.0, 8.0, 2.0, 4)
+        arrow = (6, 15, 13, 8, 2, 5)
 
     ink = hex_color("#5d6b80")
     page = polygon([(left, top), (right - fold, top), (right, top + fold),
@@ -246,16 +246,18 @@ def draw_data_file(size):
             polygon([(tip_x, tip_y), (base_x + side_x, base_y + side_y),
                      (base_x - side_x, base_y - side_y)]))
     else:
-        # A pixel arrow: a right-angled head of two bars and a diagonal shaft.
-        x, y = int(tip_x), int(tip_y)
-        arrow_shape = union(
-            rect(x - head, y, x + 1, y + 2), rect(x - 1, y, x + 1, y + head + 1),
-            segment(x - 0.5, y + 1.5, tail_x, tail_y, shaft))
+        # A pixel arrow: a solid right-angled head at the tip and a two-pixel staircase shaft.
+        x0, y0 = int(tip_x), int(tip_y)
+        head_part = lambda x, y: (int(x) <= x0 and int(y) >= y0 and
+                                  (x0 - int(x)) + (int(y) - y0) < head)
+        shaft_part = lambda x, y: (int(x) + int(y) - x0 - y0 in (0, 1) and
+                                   tail_x <= int(x) <= x0 - 2 and int(y) <= tail_y)
+        arrow_shape = union(head_part, shaft_part)
     halo = 1.0
     grown = lambda x, y: any(arrow_shape(x + ox, y + oy)
                              for ox, oy in ((0, 0), (halo, 0), (-halo, 0), (0, halo), (0, -halo),
                                             (0.7, 0.7), (-0.7, 0.7), (0.7, -0.7), (-0.7, -0.7)))
-    c.paint(lambda x, y: page(x, y) and grown(x, y), hex_color("#ffffff", 0.95), small)
+    c.paint(lambda x, y: inner(x, y) and grown(x, y), hex_color("#ffffff", 0.95), small)
     c.paint(arrow_shape, gradient(hex_color("#ffb13b"), hex_color("#e8641c"),
                                   tip_x, tip_y, tail_x, tail_y), small)
     return c

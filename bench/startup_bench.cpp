@@ -1,0 +1,54 @@
+// Start-up time of TOLVANE: from the process start until its main window is visible, against
+// the floor of starting and ending the smallest GUI program (the probe) on the same machine.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/registry.h"
+#include "tests/e2e/driver.h"
+
+namespace {
+
+double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <typename F>
+double MedianOf(int runs, F once) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        once();
+        QueryPerformanceCounter(&end);
+        times.push_back(Milliseconds(start, end));
+    }
+    return Median(times);
+}
+
+}  // namespace
+
+int wmain() {
+    const int runs = 15;
+    const double floor = MedianOf(runs, [] {
+        e2e::Program probe = e2e::Program::Start(L"PROBE.EXE", L"");
+        probe.WaitForExit();
+    });
+    const double tolvane = MedianOf(runs, [] {
+        e2e::Program program = e2e::Program::Start(L"TOLVANE.EXE", L"");
+        e2e::WaitForMainWindow(program.ProcessId(), L"TolvaneMainWindow", 30000);
+        program.Kill();
+    });
+    std::printf("startup: TOLVANE to visible window %.1f ms, smallest program start+exit %.1f ms, ratio %.2f\n",
+                tolvane, floor, tolvane / floor);
+    return 0;
+}
