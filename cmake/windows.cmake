@@ -16,7 +16,9 @@ target_link_libraries(tolvane_platform PUBLIC tolvane_rules advapi32 user32)
 file(GLOB _core_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tolvane/*/*.cpp)
 list(FILTER _core_sources EXCLUDE REGEX "/tolvane/startup/winmain\\.cpp$")
-list(FILTER _core_sources EXCLUDE REGEX "_rules\\.cpp$")
+foreach(_rule ${TOLVANE_RULES_SOURCES})
+  list(REMOVE_ITEM _core_sources ${CMAKE_SOURCE_DIR}/${_rule})
+endforeach()
 add_library(tolvane_core STATIC ${_core_sources})
 target_link_libraries(tolvane_core PUBLIC tolvane_platform comctl32 comdlg32 shell32 ole32 uuid gdi32)
 

@@ -110,6 +110,13 @@ def segment(ax, ay, bx, by, width):
     return inside
 
 
+def pixel_mask(rows, left, top, letter):
+    """The pixels marked `letter` in `rows`, the first row's first pixel at (left, top)."""
+    cells = {(left + i, top + j) for j, row in enumerate(rows) for i, ch in enumerate(row)
+             if ch == letter}
+    return lambda x, y: (math.floor(x), math.floor(y)) in cells
+
+
 def union(*shapes):
     return lambda x, y: any(s(x, y) for s in shapes)
 
@@ -126,13 +133,6 @@ def rotated(shape, cx, cy, degrees):
         dx, dy = x - cx, y - cy
         return shape(cx + dx * ca - dy * sa, cy + dx * sa + dy * ca)
     return inside
-
-
-def outline(shape, width):
-    """The band of `shape` within `width` of its edge (tested at eight neighbours)."""
-    offsets = [(math.cos(k * math.pi / 4) * width, math.sin(k * math.pi / 4) * width)
-               for k in range(8)]
-    return lambda x, y: shape(x, y) and not all(shape(x + ox, y + oy) for ox, oy in offsets)
 
 
 def gradient(c0, c1, x0, y0, x1, y1):
@@ -210,14 +210,15 @@ def draw_data_file(size):
         left, top, right, bottom, fold = 2, 0, 14, 16, 5
         rows = [(5, 12), (8, 10)]
         bullet_left, bullet, text_left, text_height = 4, 2, 7, 2
-        arrow = (6, 15, 13, 8, 2, 5)
+        arrow = (7, 15, 13, 9, 2, 4)
 
     ink = hex_color("#5d6b80")
     page = polygon([(left, top), (right - fold, top), (right, top + fold),
                     (right, bottom), (left, bottom)])
     c.paint(page, ink, small)
     inner = polygon([(left + 1, top + 1), (right - fold - 0.4, top + 1),
-                     (right - 1, top + fold + 0.4), (right - 1, bottom - 1), (left + 1, bottom - 1)])
+                     (right - 1, top + fold + 0.4), (right - 1, bottom - 1),
+                     (left + 1, bottom - 1)])
     c.paint(inner, gradient(WHITE, hex_color("#e6ecf4"), left, top, right, bottom), small)
     flap = polygon([(right - fold, top), (right - fold, top + fold), (right, top + fold)])
     c.paint(flap, hex_color("#c3cedc"), small)
@@ -266,16 +267,17 @@ def draw_data_file(size):
 def draw_remover(size):
     """A filing cabinet of settings with a red badge that crosses it out."""
     c = Canvas(size)
-    if size >= 32:
+    small = size < 32  # hard edges: at 16x16 blended half pixels only blur
+    if not small:
         box = (3, 2, 24, 30)
         drawers = [(5, 4, 22, 11), (5, 12, 22, 19), (5, 20, 22, 27)]
         handle_w, handle_h = 6, 2
         badge = (23.0, 23.0, 8.0, 2.6, 3.3)  # centre, radius, cross width, cross reach
     else:
-        box = (1, 1, 12, 15)
-        drawers = [(2, 2, 11, 8), (2, 8, 11, 14)]
+        box = (1, 1, 12, 16)
+        drawers = [(2, 2, 11, 8), (2, 9, 11, 15)]
         handle_w, handle_h = 3, 1
-        badge = (11.5, 11.5, 4.5, 1.5, 1.8)
+        badge = None
 
     x0, y0, x1, y1 = box
     c.paint(rect(x0, y0, x1, y1), hex_color("#33445c"))
@@ -286,15 +288,30 @@ def draw_remover(size):
         c.paint(rect(dx0 + 1, dy0 + 1, dx1 - 1, dy1 - 1),
                 gradient(hex_color("#e3ebf5"), hex_color("#b6c5d9"), dx0, dy0, dx0, dy1))
         hx = (dx0 + dx1 - handle_w) // 2
-        hy = dy0 + 2 if size >= 32 else dy0 + 2
-        c.paint(rect(hx, hy, hx + handle_w, hy + handle_h), hex_color("#33445c"))
+        c.paint(rect(hx, dy0 + 2, hx + handle_w, dy0 + 2 + handle_h), hex_color("#33445c"))
 
-    bx, by, r, cross, reach = badge
-    c.paint(circle(bx, by, r + 1.0), WHITE)
-    c.paint(circle(bx, by, r), gradient(hex_color("#f0584a"), hex_color("#b8241b"),
-                                        bx - r, by - r, bx + r, by + r))
-    c.paint(segment(bx - reach, by - reach, bx + reach, by + reach, cross), WHITE)
-    c.paint(segment(bx - reach, by + reach, bx + reach, by - reach, cross), WHITE)
+    red = lambda x0, y0, x1, y1: gradient(hex_color("#f0584a"), hex_color("#b8241b"),
+                                          x0, y0, x1, y1)
+    if not small:
+        bx, by, r, cross, reach = badge
+        c.paint(circle(bx, by, r + 1.0), WHITE)
+        c.paint(circle(bx, by, r), red(bx - r, by - r, bx + r, by + r))
+        c.paint(segment(bx - reach, by - reach, bx + reach, by + reach, cross), WHITE)
+        c.paint(segment(bx - reach, by + reach, bx + reach, by - reach, cross), WHITE)
+    else:
+        # Drawn pixel by pixel: a red disc in a white ring, crossed by a white X.
+        rows = ["..WWWWW..",
+                ".WRRRRRW.",
+                "WRXRRRXRW",
+                "WRRXRXRRW",
+                "WRRRXRRRW",
+                "WRRXRXRRW",
+                "WRXRRRXRW",
+                ".WRRRRRW.",
+                "..WWWWW.."]
+        palette = {"W": WHITE, "R": red(7, 7, 16, 16), "X": WHITE}
+        for letter, color in palette.items():
+            c.paint(pixel_mask(rows, 7, 7, letter), color)
     return c
 
 
@@ -303,7 +320,6 @@ def draw_remover(size):
 def bmp_image(canvas):
     """BITMAPINFOHEADER, bottom-up BGRA rows, then the AND mask (1 = transparent)."""
     size = canvas.size
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
     colors = bytearray()
     mask = bytearray()
     mask_stride = ((size + 31) // 32) * 4
@@ -317,6 +333,9 @@ def bmp_image(canvas):
                 row_mask[i // 8] |= 0x80 >> (i % 8)
             colors += bytes((round(b * 255), round(g * 255), round(r * 255), alpha))
         mask += row_mask
+    # The height counts the colour rows and the mask rows together.
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colors) + len(mask),
+                         0, 0, 0, 0)
     return header + bytes(colors) + bytes(mask)
 
 
@@ -332,7 +351,8 @@ def ico_file(canvases):
 
 
 def main():
-    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2]
+    here = pathlib.Path(__file__).resolve()
+    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else here.parents[2]
     targets = {
         "tolvane/resources/app.ico": draw_application,
         "tolvane/resources/tvd.ico": draw_data_file,

@@ -5,8 +5,7 @@
 
 #include <string>
 
-// The probe links nothing of the project; it borrows only the header-only handle owner.
-#include "../../../platform/unique.h"
+#include "platform/unique.h"
 
 namespace {
 

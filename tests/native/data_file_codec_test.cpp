@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "tests/native/test_ansi.h"
+#include "tolvane/launchlist/data_file_codec.h"
+
+using namespace launchlist;
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out.push_back(static_cast<char>(v));
+    return out;
+}
+
+// The three-row file of the truncation tests.
+std::vector<LaunchEntry> ThreeRows() {
+    return {{L"C:\\A.EXE", L"C:\\", L"", kMaximised, kStop},
+            {L"notepad.exe", L"", L"a b", kNormal, kRun},
+            {L"x", L"y", L"z", 7, 9}};
+}
+
+}  // namespace
+
+TEST(DataFileCodec, WorkedExampleBothWays) {
+    const std::string file = Bytes({0x54, 0x56, 0x64, 0x00, 0x01, 0x00, 0x08, 0x43, 0x3A, 0x5C, 0x41, 0x2E,
+                                    0x45, 0x58, 0x45, 0x03, 0x43, 0x3A, 0x5C, 0x00, 0x01, 0x01});
+    const std::vector<LaunchEntry> rows = {{L"C:\\A.EXE", L"C:\\", L"", kMaximised, kStop}};
+    Encoded encoded = EncodeDataFile(rows, false, testansi::ToAnsi);
+    EXPECT_EQ(encoded.problem, EncodeProblem::None);
+    EXPECT_EQ(encoded.bytes, file);
+    Header header = DecodeHeader(file);
+    EXPECT_TRUE(header.isDataFile);
+    EXPECT_EQ(header.version, 100);
+    EXPECT_EQ(header.count, 1);
+    EXPECT_EQ(DecodeRecords(file, header.count, testansi::FromAnsi), rows);
+}
+
+TEST(DataFileCodec, EmptyListAndTemplateAreSixBytes) {
+    const std::string empty = Bytes({0x54, 0x56, 0x64, 0x00, 0x00, 0x00});
+    EXPECT_EQ(EncodeDataFile({}, false, testansi::ToAnsi).bytes, empty);
+    EXPECT_EQ(EncodeDataFile(ThreeRows(), true, testansi::ToAnsi).bytes, empty);
+    EXPECT_TRUE(DecodeRecords(empty, 0, testansi::FromAnsi).empty());
+}
+
+TEST(DataFileCodec, LengthBytesCountAnsiBytes) {
+    // The test code page stores every character above 0x7F in two bytes, as code page 932
+    // does for "ファイル".
+    Encoded encoded = EncodeDataFile({{L"ファイル", L"", L"", kNormal, kRun}}, false, testansi::ToAnsi);
+    ASSERT_EQ(encoded.problem, EncodeProblem::None);
+    EXPECT_EQ(static_cast<uint8_t>(encoded.bytes[6]), 8);
+    EXPECT_EQ(encoded.bytes.size(), 6u + 1 + 8 + 1 + 1 + 2);
+}
+
+TEST(DataFileCodec, HeaderCases) {
+    struct Case {
+        std::string bytes;
+        bool isDataFile;
+        int16_t version, count;
+    };
+    const Case cases[] = {
+        {Bytes({0x54, 0x56, 0x64, 0x00, 0x03, 0x00}), true, 100, 3},
+        {Bytes({0x74, 0x76, 0x64, 0x00, 0x00, 0x00}), false, 100, 0},  // "tv"
+        {Bytes({0x54, 0x56, 0x65, 0x00, 0x00, 0x00}), true, 101, 0},
+        {Bytes({0x54, 0x56, 0xFF, 0xFF, 0x00, 0x80}), true, -1, -32768},
+        {Bytes({0x54, 0x56}), true, 0, 0},
+        {Bytes({0x54}), false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Header h = DecodeHeader(cases[i].bytes);
+        EXPECT_EQ(h.isDataFile, cases[i].isDataFile) << "case " << i;
+        EXPECT_EQ(h.version, cases[i].version) << "case " << i;
+        EXPECT_EQ(h.count, cases[i].count) << "case " << i;
+    }
+}
+
+TEST(DataFileCodec, UnknownCodesRoundTripUnchanged) {
+    const std::vector<LaunchEntry> rows = ThreeRows();
+    const std::string bytes = EncodeDataFile(rows, false, testansi::ToAnsi).bytes;
+    EXPECT_EQ(DecodeRecords(bytes, 3, testansi::FromAnsi), rows);
+}
+
+TEST(DataFileCodec, TruncatedFileNeverYieldsAPartialRow) {
+    const std::vector<LaunchEntry> rows = ThreeRows();
+    const std::string whole = EncodeDataFile(rows, false, testansi::ToAnsi).bytes;
+    // Where each record ends, to know how many complete records a prefix holds.
+    std::vector<size_t> ends;
+    for (size_t n = 1; n <= rows.size(); ++n) {
+        std::vector<LaunchEntry> first(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(n));
+        ends.push_back(EncodeDataFile(first, false, testansi::ToAnsi).bytes.size());
+    }
+    for (size_t length = 0; length <= whole.size(); ++length) {
+        const std::string prefix = whole.substr(0, length);
+        size_t complete = 0;
+        while (complete < ends.size() && ends[complete] <= length) ++complete;
+        std::vector<LaunchEntry> decoded = DecodeRecords(prefix, 3, testansi::FromAnsi);
+        ASSERT_EQ(decoded.size(), complete) << "length " << length;
+        for (size_t i = 0; i < complete; ++i) EXPECT_EQ(decoded[i], rows[i]) << "length " << length;
+    }
+}
+
+TEST(DataFileCodec, CountLimitsTheRowsRead) {
+    const std::string bytes = EncodeDataFile(ThreeRows(), false, testansi::ToAnsi).bytes;
+    EXPECT_EQ(DecodeRecords(bytes, 2, testansi::FromAnsi).size(), 2u);
+    EXPECT_TRUE(DecodeRecords(bytes, 0, testansi::FromAnsi).empty());
+    EXPECT_TRUE(DecodeRecords(bytes, -5, testansi::FromAnsi).empty());
+    EXPECT_EQ(DecodeRecords(bytes, 32767, testansi::FromAnsi).size(), 3u);
+}
+
+TEST(DataFileCodec, WhatDoesNotFitIsRefused) {
+    const std::wstring field255(255, L'a');
+    EXPECT_EQ(EncodeDataFile({{field255, L"", L"", 0, 0}}, false, testansi::ToAnsi).problem, EncodeProblem::None);
+    EXPECT_EQ(EncodeDataFile({{field255 + L"a", L"", L"", 0, 0}}, false, testansi::ToAnsi).problem,
+              EncodeProblem::FieldTooLong);
+    // 128 double-byte characters are 256 bytes.
+    EXPECT_EQ(EncodeDataFile({{L"", std::wstring(128, L'あ'), L"", 0, 0}}, false, testansi::ToAnsi).problem,
+              EncodeProblem::FieldTooLong);
+    EXPECT_EQ(EncodeDataFile({{L"", L"", testansi::kUnrepresentable, 0, 0}}, false, testansi::ToAnsi).problem,
+              EncodeProblem::Unrepresentable);
+    std::vector<LaunchEntry> many(kMaxRows, LaunchEntry{});
+    EXPECT_EQ(EncodeDataFile(many, false, testansi::ToAnsi).problem, EncodeProblem::None);
+    many.emplace_back();
+    Encoded tooMany = EncodeDataFile(many, false, testansi::ToAnsi);
+    EXPECT_EQ(tooMany.problem, EncodeProblem::TooManyRows);
+    EXPECT_TRUE(tooMany.bytes.empty());
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "tolvane/launchlist/launch_list.h"
+
+using namespace launchlist;
+
+namespace {
+LaunchEntry Row(const wchar_t* path, const wchar_t* folder = L"") {
+    return LaunchEntry{path, folder, L"", kNormal, kRun};
+}
+bool ByPath(const LaunchEntry& a, const LaunchEntry& b) { return a.PracPath < b.PracPath; }
+std::vector<std::wstring> Folders(const LaunchList& list) {
+    std::vector<std::wstring> out;
+    for (const LaunchEntry& e : list.Entries()) out.push_back(e.PracPath + L"/" + e.WorkingFolder);
+    return out;
+}
+}  // namespace
+
+TEST(LaunchList, LabelsAndCodes) {
+    EXPECT_EQ(WindowStateLabelId(0), 35u);
+    EXPECT_EQ(WindowStateLabelId(2), 37u);
+    EXPECT_FALSE(WindowStateLabelId(3));
+    EXPECT_FALSE(WindowStateLabelId(255));
+    EXPECT_EQ(RunStateLabelId(0), 38u);
+    EXPECT_EQ(RunStateLabelId(1), 39u);
+    EXPECT_EQ(RunStateLabelId(7), 39u);
+}
+
+TEST(LaunchList, FieldsToEntryAndBack) {
+    LaunchEntry e = EntryFromFields(L"", L"", L"", 0, true);
+    EXPECT_EQ(e, (LaunchEntry{L"", L"", L"", kNormal, kRun}));
+    e = EntryFromFields(L" C:\\A.EXE ", L"C:\\", L"-x", 2, false);
+    EXPECT_EQ(e, (LaunchEntry{L" C:\\A.EXE ", L"C:\\", L"-x", kMinimised, kStop}));
+    EXPECT_EQ(OptionIndexForCode(kMaximised), 1);
+    EXPECT_EQ(OptionIndexForCode(9), 0);
+    EXPECT_TRUE(PracticeCheckedForCode(kRun));
+    EXPECT_FALSE(PracticeCheckedForCode(kStop));
+    EXPECT_FALSE(PracticeCheckedForCode(5));
+}
+
+TEST(LaunchList, UnorderedInsertGoesOnTopAndReadRowsKeepFileOrder) {
+    LaunchList list;
+    list.Insert(Row(L"b"));
+    list.Insert(Row(L"a"));
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/", L"b/"}));
+    list.AddRead({Row(L"z"), Row(L"y")});
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/", L"b/", L"z/", L"y/"}));
+}
+
+TEST(LaunchList, OrderedInsertPutsTheNewestFirstAmongEquals) {
+    LaunchList list;
+    list.SetOrdering(ByPath);
+    list.Insert(Row(L"b", L"1"));
+    list.Insert(Row(L"a", L"1"));
+    EXPECT_EQ(list.Insert(Row(L"b", L"2")), 1u);
+    list.Insert(Row(L"c", L"1"));
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/1", L"b/2", L"b/1", L"c/1"}));
+}
+
+TEST(LaunchList, AddReadEqualsInsertingOneByOne) {
+    const std::vector<LaunchEntry> existing = {Row(L"b", L"old"), Row(L"d", L"old"), Row(L"a", L"old")};
+    const std::vector<LaunchEntry> read = {Row(L"b", L"r1"), Row(L"a", L"r2"), Row(L"b", L"r3"),
+                                           Row(L"e", L"r4"), Row(L"a", L"r5")};
+    LaunchList one, bulk;
+    for (LaunchList* list : {&one, &bulk}) {
+        list->SetOrdering(ByPath);
+        for (const LaunchEntry& e : existing) list->Insert(e);
+    }
+    for (const LaunchEntry& e : read) one.Insert(e);
+    bulk.AddRead(read);
+    EXPECT_EQ(Folders(bulk), Folders(one));
+    EXPECT_EQ(Folders(bulk).front(), L"a/r5");
+}
+
+TEST(LaunchList, SetOrderingSortsStablyAndRemoveRowsTakesExactlyThose) {
+    LaunchList list;
+    list.AddRead({Row(L"c", L"1"), Row(L"a", L"1"), Row(L"c", L"2"), Row(L"b", L"1")});
+    list.SetOrdering(ByPath);
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/1", L"b/1", L"c/1", L"c/2"}));
+    list.RemoveRows({3, 1, 3});
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/1", L"c/1"}));
+    list.RemoveRows({});
+    EXPECT_EQ(list.Count(), 2u);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The data file's bytes: header "TV", version, row count (signed 16-bit, little-endian), then
+// one record per row: three length-prefixed ANSI texts, the window-state and run-state codes.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tolvane/launchlist/launch_list.h"
+
+namespace launchlist {
+
+constexpr int16_t kFormatVersion = 100;
+constexpr size_t kHeaderSize = 6;
+constexpr size_t kMaxFieldBytes = 255;
+// No data file can hold more than this; bytes beyond it are never read.
+constexpr size_t kMaxDataFileSize = kHeaderSize + kMaxRows * (3 * (1 + kMaxFieldBytes) + 2);
+
+// Text to the ANSI code page; nullopt when a character has no form there.
+using ToAnsi = std::function<std::optional<std::string>(std::wstring_view)>;
+using FromAnsi = std::function<std::wstring(std::string_view)>;
+
+enum class EncodeProblem { None, TooManyRows, FieldTooLong, Unrepresentable };
+
+struct Encoded {
+    EncodeProblem problem = EncodeProblem::None;
+    std::string bytes;  // empty when there is a problem
+};
+
+// The whole file; with templateOnly the header of an empty list, whatever the entries.
+Encoded EncodeDataFile(const std::vector<LaunchEntry>& entries, bool templateOnly, const ToAnsi& toAnsi);
+
+struct Header {
+    bool isDataFile = false;  // the first two bytes are "TV"
+    int16_t version = 0;      // header bytes the file lacks read as 0
+    int16_t count = 0;
+};
+Header DecodeHeader(std::string_view bytes);
+
+// The complete records after the header, at most `count` of them (none for count <= 0). A
+// record the file ends inside is dropped with everything after it.
+std::vector<LaunchEntry> DecodeRecords(std::string_view bytes, int16_t count, const FromAnsi& fromAnsi);
+
+}  // namespace launchlist

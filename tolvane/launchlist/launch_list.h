@@ -1,0 +1,78 @@
+#pragma once
+// The launch list: the entries the user edits and a batch run starts, with the document state.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace launchlist {
+
+// Window-state codes as the data file stores them; the labels are strings 35 + code.
+enum WindowStateCode : uint8_t { kNormal = 0, kMaximised = 1, kMinimised = 2 };
+// Run-state codes: 0 run, 1 stop; the labels are strings 38 + code.
+enum RunStateCode : uint8_t { kRun = 0, kStop = 1 };
+
+// The longest list: rows are counted in a signed 16-bit integer.
+constexpr size_t kMaxRows = 32767;
+
+struct LaunchEntry {
+    std::wstring PracPath;
+    std::wstring WorkingFolder;
+    std::wstring Argument;
+    // Codes are kept exactly as read, so a code the program does not know survives a read
+    // and a write unchanged.
+    uint8_t WindowState = kNormal;
+    uint8_t PracState = kRun;
+
+    bool operator==(const LaunchEntry&) const = default;
+};
+
+// String numbers of the labels a row shows. An unknown window state shows an empty cell;
+// every run-state code but 0 shows "stop".
+std::optional<unsigned> WindowStateLabelId(uint8_t code);
+unsigned RunStateLabelId(uint8_t code);
+
+// The fields of frmMain as an entry and back.
+LaunchEntry EntryFromFields(std::wstring pracPath, std::wstring workingFolder, std::wstring argument,
+                            int16_t selectedOption, bool practiceChecked);
+// The option button a row's window state turns on: its own, or 0 for an unknown code.
+int16_t OptionIndexForCode(uint8_t windowState);
+bool PracticeCheckedForCode(uint8_t pracState);
+
+class LaunchList {
+public:
+    // Strict weak order of two rows; empty while the list is unordered.
+    using Less = std::function<bool(const LaunchEntry&, const LaunchEntry&)>;
+
+    size_t Count() const { return entries_.size(); }
+    const LaunchEntry& At(size_t index) const { return entries_[index]; }
+    const std::vector<LaunchEntry>& Entries() const { return entries_; }
+    bool Ordered() const { return static_cast<bool>(less_); }
+
+    // Keeps the rows in this order from now on (a stable sort of what is there).
+    void SetOrdering(Less less);
+    // A new entry: at its sorted place, before rows equal to it; at the top while unordered.
+    // Returns its index.
+    size_t Insert(LaunchEntry entry);
+    // The rows of a file, in file order. Ordered, the result is that of inserting them one by
+    // one with Insert. Unordered, they go after the rows already there in file order, so that
+    // a batch run starts the entries in the order the file stores them, first record first.
+    void AddRead(std::vector<LaunchEntry> rows);
+    // Removes the rows at these indexes (any order, duplicates allowed).
+    void RemoveRows(std::vector<size_t> indexes);
+    void Clear() { entries_.clear(); }
+
+    // The data file the list was read from or last written to; empty while untitled.
+    std::wstring CurrentFileName;
+    // The list was edited since it was last read, cleared or saved.
+    bool ListChanged = false;
+
+private:
+    size_t SortedPlace(const LaunchEntry& entry) const;
+
+    std::vector<LaunchEntry> entries_;
+    Less less_;
+};
+
+}  // namespace launchlist

@@ -1,0 +1,67 @@
+#include "tolvane/paths/path_rules.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "platform/failure.h"
+
+namespace paths {
+
+namespace {
+constexpr wchar_t kBackslash = L'\\';
+
+bool SameIgnoringCase(wchar_t a, wchar_t b) {
+    return a == b || std::towlower(static_cast<std::wint_t>(a)) == std::towlower(static_cast<std::wint_t>(b));
+}
+}  // namespace
+
+std::wstring SetTrailingBackslash(std::wstring path, bool add) {
+    const bool ends = !path.empty() && path.back() == kBackslash;
+    if (ends && !add) path.pop_back();
+    if (!ends && add) path.push_back(kBackslash);
+    return path;
+}
+
+std::wstring GetFileNamePart(const std::wstring& path) {
+    const std::size_t last = path.find_last_of(kBackslash);
+    return last == std::wstring::npos ? path : path.substr(last + 1);
+}
+
+std::wstring GetFolderPart(const std::wstring& path) {
+    const std::size_t last = path.find_last_of(kBackslash);
+    return last == std::wstring::npos ? std::wstring() : path.substr(0, last + 1);
+}
+
+std::wstring StripQuotes(std::wstring text) {
+    if (text.empty() || text.front() != L'"') return text;
+    // The last character goes whatever it is: an unbalanced quote loses a character too.
+    text.erase(0, 1);
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+std::size_t FindFirst(const std::wstring& text, const std::wstring& delimiter, bool exact) {
+    if (delimiter.size() > text.size()) return std::wstring::npos;
+    if (exact) return text.find(delimiter);
+    for (std::size_t start = 0; start + delimiter.size() <= text.size(); ++start) {
+        std::size_t i = 0;
+        while (i < delimiter.size() && SameIgnoringCase(text[start + i], delimiter[i])) ++i;
+        if (i == delimiter.size()) return start;
+    }
+    return std::wstring::npos;
+}
+
+std::wstring SplitAtFirst(const std::wstring& text, const std::wstring& delimiter, int32_t part, bool exact) {
+    const std::size_t at = FindFirst(text, delimiter, exact);
+    if (part == 0) {
+        if (at == std::wstring::npos)
+            throw platform::Failure(platform::kInvalidArgument, L"The delimiter does not occur in the text.");
+        return text.substr(0, at);
+    }
+    if (at == std::wstring::npos) return text;
+    // The rest starts one character into the occurrence, not after all of it: callers split
+    // at one-character delimiters, and longer ones keep this long-standing behaviour.
+    return text.substr(std::min(at + 1, text.size()));
+}
+
+}  // namespace paths

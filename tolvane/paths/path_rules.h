@@ -1,0 +1,26 @@
+#pragma once
+// Path texts as texts: the rules that need no file system. Paths are wide strings, so a
+// double-byte character is never taken for a backslash. The only separator is "\".
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace paths {
+
+// The path with exactly one trailing backslash added (add) or removed (!add).
+std::wstring SetTrailingBackslash(std::wstring path, bool add);
+// The text after the last backslash (all of it when there is none).
+std::wstring GetFileNamePart(const std::wstring& path);
+// The text up to and including the last backslash (empty when there is none).
+std::wstring GetFolderPart(const std::wstring& path);
+// Without its first and last characters when the first is a double quote.
+std::wstring StripQuotes(std::wstring text);
+// Where the delimiter first occurs in the text (npos when it does not), compared exactly or
+// without regard to case.
+std::size_t FindFirst(const std::wstring& text, const std::wstring& delimiter, bool exact);
+// The text before (part 0) or after (any other part) the first occurrence of the delimiter,
+// compared exactly or without regard to case. Part 0 of a text without the delimiter is
+// failure 5; any other part of it is the whole text.
+std::wstring SplitAtFirst(const std::wstring& text, const std::wstring& delimiter, int32_t part, bool exact);
+
+}  // namespace paths
