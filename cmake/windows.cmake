@@ -5,6 +5,7 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 set(_static_link -static -static-libgcc -static-libstdc++)
 
 add_library(tolvane_platform STATIC
+  platform/ansi.cpp
   platform/text.cpp
   platform/registry.cpp
   platform/prompts.cpp

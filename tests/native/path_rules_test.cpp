@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+#include "tolvane/paths/path_rules.h"
+
+using namespace paths;
+
+namespace {
+// "表" (0x955C) and "ソ" (0x835C) end in the byte of a backslash in Shift-JIS; a wide text
+// must never take them for one.
+const std::wstring kNul(1, L'\0');
+}  // namespace
+
+TEST(PathRules, SetTrailingBackslashAddsOrRemovesOne) {
+    struct Case {
+        const wchar_t* path;
+        bool add;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"", true, L"\\"},
+        {L"", false, L""},
+        {L"\\", false, L""},
+        {L"\\", true, L"\\"},
+        {L"C:\\", false, L"C:"},
+        {L"C:\\", true, L"C:\\"},
+        {L"C:\\a\\\\", false, L"C:\\a\\"},
+        {L"C:\\a\\\\", true, L"C:\\a\\\\"},
+        {L"C:\\a", true, L"C:\\a\\"},
+        {L"C:\\a", false, L"C:\\a"},
+        {L"表", true, L"表\\"},
+        {L"C:\\表", false, L"C:\\表"},
+        {L"C:\\ソ\\", false, L"C:\\ソ"},
+        {L"C:\\表示ソフト", true, L"C:\\表示ソフト\\"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(SetTrailingBackslash(c.path, c.add), c.expected) << "case " << i;
+    }
+}
+
+TEST(PathRules, FolderAndFileNamePartsSplitAtTheLastBackslash) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* folder;
+        const wchar_t* file;
+    };
+    const Case cases[] = {
+        {L"", L"", L""},
+        {L"name.txt", L"", L"name.txt"},
+        {L"\\", L"\\", L""},
+        {L"C:\\", L"C:\\", L""},
+        {L"C:", L"", L"C:"},
+        {L"C:\\dir\\", L"C:\\dir\\", L""},
+        {L"C:\\a\\b.txt", L"C:\\a\\", L"b.txt"},
+        {L"C:\\a\\\\b", L"C:\\a\\\\", L"b"},
+        {L"\\\\server\\share", L"\\\\server\\", L"share"},
+        {L"表\\予", L"表\\", L"予"},
+        {L"C:\\表示ソフト\\ソ", L"C:\\表示ソフト\\", L"ソ"},
+        {L"C:\\表示ソフト", L"C:\\", L"表示ソフト"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(GetFolderPart(c.path), c.folder) << "case " << i;
+        EXPECT_EQ(GetFileNamePart(c.path), c.file) << "case " << i;
+        EXPECT_EQ(GetFolderPart(c.path) + GetFileNamePart(c.path), c.path) << "case " << i;
+    }
+}
+
+TEST(PathRules, StripQuotesDropsFirstAndLastWhenTheFirstIsAQuote) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"", L""},
+        {L"\"", L""},
+        {L"\"\"", L""},
+        {L"\"abc\"", L"abc"},
+        {L"\"abc", L"ab"},
+        {L"abc\"", L"abc\""},
+        {L" \"abc\"", L" \"abc\""},
+        {L"\"C:\\a b\\\"", L"C:\\a b\\"},
+        {L"\"表\"", L"表"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(StripQuotes(cases[i].text), cases[i].expected) << "case " << i;
+    }
+}
+
+TEST(PathRules, SplitAtFirstGivesThePartBeforeOrAfterTheFirstOccurrence) {
+    struct Case {
+        std::wstring text;
+        std::wstring delimiter;
+        int32_t part;
+        bool exact;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {L"abc=def", L"=", 0, true, L"abc"},
+        {L"abc=def", L"=", 1, true, L"def"},
+        {L"abc=def", L"=", 2, true, L"def"},
+        {L"abc=def", L"=", -1, true, L"def"},
+        {L"a=b=c", L"=", 0, true, L"a"},
+        {L"a=b=c", L"=", 1, true, L"b=c"},
+        {L"=def", L"=", 0, true, L""},
+        {L"abc=", L"=", 1, true, L""},
+        {L"abc", L"=", 1, true, L"abc"},
+        // The rest starts after the first character of the occurrence.
+        {L"abcXYdef", L"XY", 1, true, L"Ydef"},
+        {L"abcXYdef", L"xy", 0, false, L"abc"},
+        {L"abcXYdef", L"xy", 1, false, L"Ydef"},
+        {L"abcXYdef", L"xy", 1, true, L"abcXYdef"},
+        {L"xyXY", L"XY", 0, false, L""},
+        {L"axyXY", L"XY", 0, false, L"a"},
+        {L"表\\予", L"\\", 0, true, L"表"},
+        {L"表\\予", L"\\", 1, true, L"予"},
+        {L"ソフト\\表", L"\\", 0, false, L"ソフト"},
+        // A Win32 buffer is cut at its first NUL.
+        {std::wstring(L"C:\\x\0\0\0", 7), kNul, 0, true, L"C:\\x"},
+        {std::wstring(4, L'\0'), kNul, 0, true, L""},
+        {std::wstring(L"C:\\\0Z:\\\0", 8), kNul, 1, true, std::wstring(L"Z:\\\0", 4)},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(SplitAtFirst(c.text, c.delimiter, c.part, c.exact), c.expected) << "case " << i;
+    }
+}
+
+TEST(PathRules, SplitAtFirstPartZeroWithoutTheDelimiterIsFailure5) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* delimiter;
+        bool exact;
+    };
+    const Case cases[] = {
+        {L"abc", L"=", true},
+        {L"", L"=", false},
+        {L"abc", L"B", true},
+        {L"ab", L"abc", false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        try {
+            SplitAtFirst(c.text, c.delimiter, 0, c.exact);
+            ADD_FAILURE() << "case " << i << " did not fail";
+        } catch (const platform::Failure& failure) {
+            EXPECT_EQ(failure.number(), 5) << "case " << i;
+        }
+    }
+}

@@ -1,0 +1,215 @@
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/unique.h"
+#include "tests/win/support.h"
+#include "tolvane/launchlist/data_file.h"
+
+using launchlist::LaunchEntry;
+using launchlist::LaunchList;
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out.push_back(static_cast<char>(v));
+    return out;
+}
+
+const std::string kWorkedExample = Bytes({0x54, 0x56, 0x64, 0x00, 0x01, 0x00, 0x08, 0x43, 0x3A, 0x5C, 0x41,
+                                          0x2E, 0x45, 0x58, 0x45, 0x03, 0x43, 0x3A, 0x5C, 0x00, 0x01, 0x01});
+const LaunchEntry kWorkedRow{L"C:\\A.EXE", L"C:\\", L"", launchlist::kMaximised, launchlist::kStop};
+
+class DataFile : public testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"tolvane-data-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        CreateDirectoryW(folder_.c_str(), nullptr);
+    }
+    void TearDown() override {
+        for (const std::wstring& name : Files()) {
+            SetFileAttributesW((folder_ + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW((folder_ + name).c_str());
+        }
+        RemoveDirectoryW(folder_.c_str());
+    }
+
+    std::wstring Path(const std::wstring& name) const { return folder_ + name; }
+
+    std::vector<std::wstring> Files() const {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW data;
+        platform::UniqueFind find(FindFirstFileW((folder_ + L"*").c_str(), &data));
+        if (!find) return names;
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
+        } while (FindNextFileW(find.get(), &data));
+        return names;
+    }
+
+    static void WriteBytes(const std::wstring& path, const std::string& bytes) {
+        platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written;
+        WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
+
+    static std::string ReadBytes(const std::wstring& path) {
+        platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        std::string bytes(1 << 16, '\0');
+        DWORD read = 0;
+        ReadFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+        bytes.resize(read);
+        return bytes;
+    }
+
+    std::wstring folder_;
+};
+
+LaunchList ListOf(std::vector<LaunchEntry> rows) {
+    LaunchList list;
+    list.AddRead(std::move(rows));
+    return list;
+}
+
+}  // namespace
+
+TEST_F(DataFile, WorkedExampleAndShiftJisTextBothWays) {
+    testsupport::RecordedPrompts prompts;
+    ASSERT_TRUE(tolvane::WriteDataFile(Path(L"a.tvd"), ListOf({kWorkedRow}), false, nullptr));
+    EXPECT_EQ(ReadBytes(Path(L"a.tvd")), kWorkedExample);
+
+    const LaunchEntry japanese{L"C:\\ファイル\\表示.exe", L"C:\\ファイル", L"ソフト", launchlist::kMinimised, 0};
+    ASSERT_TRUE(tolvane::WriteDataFile(Path(L"j.tvd"), ListOf({japanese}), false, nullptr));
+    const std::string bytes = ReadBytes(Path(L"j.tvd"));
+    // "C:\" + ファイル (8 bytes) + "\" + 表示 (4 bytes, the second byte of 表 is 0x5C) + ".exe"
+    EXPECT_EQ(static_cast<uint8_t>(bytes[6]), 3 + 8 + 1 + 4 + 4);
+    EXPECT_EQ(bytes.substr(10, 8), Bytes({0x83, 0x74, 0x83, 0x40, 0x83, 0x43, 0x83, 0x8B}));
+    LaunchList read;
+    ASSERT_TRUE(tolvane::ReadDataFile(Path(L"j.tvd"), read, nullptr));
+    EXPECT_EQ(read.Entries(), std::vector<LaunchEntry>{japanese});
+    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_EQ(Files().size(), 2u) << "no temporary file stays behind";
+}
+
+TEST_F(DataFile, ReadOutcomes) {
+    struct Case {
+        const char* name;
+        std::string bytes;  // "-" for no file at all
+        int answer;
+        bool result;
+        const wchar_t* message;  // nullptr: none
+        UINT flags;
+        size_t rowsAdded;
+    };
+    auto version = [](int lo, int hi) { return Bytes({0x54, 0x56, lo, hi, 0x00, 0x00}); };
+    const Case cases[] = {
+        {"missing file", "-", IDOK, false, L"ファイルを開けません。", MB_OK | MB_ICONERROR, 0},
+        {"lower-case magic", Bytes({0x74, 0x76, 0x64, 0x00, 0x00, 0x00}), IDOK, false,
+         L"Tolvaneのデータファイルではありません。", MB_OK | MB_ICONERROR, 0},
+        {"empty file", "", IDOK, false, L"Tolvaneのデータファイルではありません。", MB_OK | MB_ICONERROR, 0},
+        {"version 101, Yes", kWorkedExample.substr(0, 2) + Bytes({0x65, 0x00}) + kWorkedExample.substr(4), IDYES,
+         true, L"現在より新しいバージョンで作成されています。\n正しく読み込まれない場合がありますが、開きますか？",
+         MB_YESNO | MB_ICONEXCLAMATION, 1},
+        {"version 101, No", version(0x65, 0), IDNO, false,
+         L"現在より新しいバージョンで作成されています。\n正しく読み込まれない場合がありますが、開きますか？",
+         MB_YESNO | MB_ICONEXCLAMATION, 0},
+        {"version 100", kWorkedExample, IDOK, true, nullptr, 0, 1},
+        {"version 0", version(0, 0), IDOK, true, nullptr, 0, 0},
+        {"version -1", version(0xFF, 0xFF), IDOK, true, nullptr, 0, 0},
+        {"ends inside the record", kWorkedExample.substr(0, kWorkedExample.size() - 1), IDOK, true, nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(Path(L"r.tvd").c_str());
+        if (c.bytes != "-") WriteBytes(Path(L"r.tvd"), c.bytes);
+        LaunchList list = ListOf({LaunchEntry{L"kept", L"", L"", 0, 0}});
+        testsupport::RecordedPrompts prompts(c.answer);
+        EXPECT_EQ(tolvane::ReadDataFile(Path(L"r.tvd"), list, nullptr), c.result);
+        EXPECT_EQ(list.Count(), 1 + c.rowsAdded);
+        EXPECT_EQ(list.At(0).PracPath, L"kept");
+        if (c.message == nullptr) {
+            EXPECT_TRUE(prompts.calls.empty());
+        } else {
+            ASSERT_EQ(prompts.calls.size(), 1u);
+            EXPECT_EQ(prompts.calls[0].text, c.message);
+            EXPECT_EQ(prompts.calls[0].title, L"Tolvane");
+            EXPECT_EQ(prompts.calls[0].flags & 0xFFF, c.flags);
+        }
+    }
+}
+
+TEST_F(DataFile, FileHeldWithoutSharingCannotBeRead) {
+    WriteBytes(Path(L"busy.tvd"), kWorkedExample);
+    platform::UniqueFile holder(CreateFileW(Path(L"busy.tvd").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    testsupport::RecordedPrompts prompts;
+    LaunchList list;
+    EXPECT_FALSE(tolvane::ReadDataFile(Path(L"busy.tvd"), list, nullptr));
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, L"ファイルを開けません。");
+}
+
+TEST_F(DataFile, TemplateIsSixBytesWhateverTheList) {
+    testsupport::RecordedPrompts prompts;
+    ASSERT_TRUE(tolvane::WriteDataFile(Path(L"TOLVANE.TVD"), ListOf({kWorkedRow, kWorkedRow}), true, nullptr));
+    EXPECT_EQ(ReadBytes(Path(L"TOLVANE.TVD")), Bytes({0x54, 0x56, 0x64, 0x00, 0x00, 0x00}));
+    // An existing file is replaced as a whole.
+    ASSERT_TRUE(tolvane::WriteDataFile(Path(L"TOLVANE.TVD"), ListOf({kWorkedRow}), false, nullptr));
+    EXPECT_EQ(ReadBytes(Path(L"TOLVANE.TVD")), kWorkedExample);
+}
+
+TEST_F(DataFile, FailedSaveShowsTheMessageAndKeepsTheOldFile) {
+    const std::string old = Bytes({0x54, 0x56, 0x64, 0x00, 0x00, 0x00});
+    struct Case {
+        const char* name;
+        std::wstring file;
+        std::vector<LaunchEntry> rows;
+        void (*prepare)(const std::wstring& path);
+    };
+    const std::wstring tooLong(256, L'a');
+    const Case cases[] = {
+        {"missing folder", L"no such folder\\x.tvd", {kWorkedRow}, nullptr},
+        {"read-only target", L"ro.tvd", {kWorkedRow},
+         [](const std::wstring& p) { SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_READONLY); }},
+        {"field over 255 bytes", L"long.tvd", {kWorkedRow, LaunchEntry{L"x", tooLong, L"", 0, 0}}, nullptr},
+        {"double-byte field over 255 bytes", L"long2.tvd", {LaunchEntry{L"", L"", std::wstring(128, L'あ'), 0, 0}}, nullptr},
+        {"character outside code page 932", L"cafe.tvd", {LaunchEntry{L"C:\\café.exe", L"", L"", 0, 0}}, nullptr},
+        {"more than 32767 rows", L"many.tvd", std::vector<LaunchEntry>(32768, kWorkedRow), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = Path(c.file);
+        const bool inFolder = c.file.find(L'\\') == std::wstring::npos;
+        if (inFolder) WriteBytes(path, old);
+        if (c.prepare) c.prepare(path);
+        const size_t filesBefore = Files().size();
+        testsupport::RecordedPrompts prompts;
+        EXPECT_FALSE(tolvane::WriteDataFile(path, ListOf(c.rows), false, nullptr));
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_EQ(prompts.calls[0].text, L"ファイルを保存できません。");
+        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        if (inFolder) {
+            EXPECT_EQ(ReadBytes(path), old);
+        }
+        EXPECT_EQ(Files().size(), filesBefore) << "a temporary file stayed behind";
+    }
+}
+
+TEST_F(DataFile, TargetHeldWithoutSharingIsNotReplaced) {
+    const std::string old = Bytes({0x54, 0x56, 0x64, 0x00, 0x00, 0x00});
+    WriteBytes(Path(L"held.tvd"), old);
+    platform::UniqueFile holder(CreateFileW(Path(L"held.tvd").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    testsupport::RecordedPrompts prompts;
+    EXPECT_FALSE(tolvane::WriteDataFile(Path(L"held.tvd"), ListOf({kWorkedRow}), false, nullptr));
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, L"ファイルを保存できません。");
+    holder.reset();
+    EXPECT_EQ(ReadBytes(Path(L"held.tvd")), old);
+    EXPECT_EQ(Files().size(), 1u);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Paths against the file system: listings, existence and the stored form of a path.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/unique.h"
+
+namespace paths {
+
+// The entries of a pattern (a path whose last component may hold * and ?), read from the
+// directory one at a time. Hidden (2), system (4) and folder (16) entries are listed only
+// when the mask holds their bits; "." and ".." come as the system gives them.
+// A path that cannot be listed throws failure 52 (ill-formed name) or 53 (not there, not
+// reachable, not allowed); no match at all is an empty listing.
+class DirectorySearch {
+public:
+    explicit DirectorySearch(const std::wstring& pattern, DWORD mask = 22);
+    // The stored long name of the next listed entry; "" when there are no more.
+    std::wstring Next();
+
+private:
+    platform::UniqueFind find_;
+    WIN32_FIND_DATAW entry_{};
+    bool entryUnread_ = false;
+    DWORD mask_;
+};
+
+// The failure number for an error of starting a directory search: 52, 53, or 5 for the rest.
+int SearchFailureNumber(DWORD error);
+
+// Whether the path names an entry (a pattern's first match counts) or a drive root. With a
+// kind test, only a folder (folderWanted) or only a file passes. Throws no failure.
+bool PathExists(const std::wstring& path, bool kindTest, bool folderWanted);
+
+// The path with every existing component as the file system stores it: long names, stored
+// case, upper-case drive letter. A missing last name is kept as typed; see the notes for the rest.
+std::wstring GetActualPathName(const std::wstring& path);
+
+// The text without its quotes; with mustExist, "" unless it names a folder (kind 16) or a
+// file (any other kind).
+std::wstring UnquotePath(const std::wstring& text, bool mustExist, int32_t kind);
+
+}  // namespace paths
