@@ -23,3 +23,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_link_libraries(${_name} PRIVATE tolvane_rules)
   endforeach()
 endif()
+
+# Benchmarks build optimised, without the sanitizers, whatever the preset.
+add_library(tolvane_rules_fast STATIC ${TOLVANE_RULES_SOURCES})
+target_include_directories(tolvane_rules_fast PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(tolvane_rules_fast PRIVATE -O2)
+add_executable(codec_bench bench/codec_bench.cpp)
+target_compile_options(codec_bench PRIVATE -O2)
+target_link_libraries(codec_bench PRIVATE tolvane_rules_fast)

@@ -68,3 +68,7 @@ add_executable(startup_bench bench/startup_bench.cpp tests/e2e/driver.cpp)
 target_link_libraries(startup_bench PRIVATE tolvane_platform)
 target_link_options(startup_bench PRIVATE ${_static_link} -municode)
 add_dependencies(startup_bench tolvane probe)
+
+add_executable(data_file_bench bench/data_file_bench.cpp)
+target_link_libraries(data_file_bench PRIVATE tolvane_core)
+target_link_options(data_file_bench PRIVATE ${_static_link} -municode)

@@ -61,7 +61,8 @@ private:
 Encoded EncodeDataFile(const std::vector<LaunchEntry>& entries, bool templateOnly, const ToAnsi& toAnsi) {
     if (!templateOnly && entries.size() > kMaxRows) return {EncodeProblem::TooManyRows, {}};
     std::string out;
-    out.reserve(kHeaderSize + (templateOnly ? 0 : entries.size() * 64));
+    // The most the rows can take: only what is written is touched, and the text never moves.
+    out.reserve(kHeaderSize + (templateOnly ? 0 : entries.size() * (3 * (1 + kMaxFieldBytes) + 2)));
     out.append(kMagic, sizeof kMagic);
     PutInt16(out, kFormatVersion);
     if (templateOnly) {

@@ -1,0 +1,84 @@
+// ReadDataFile and WriteDataFile on the largest list, against a plain read and write of the
+// same bytes in the same folder (the floor).
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "bench/bench_rows.h"
+#include "platform/unique.h"
+#include "tolvane/launchlist/data_file.h"
+
+namespace {
+double Now() {
+    LARGE_INTEGER f, c;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&c);
+    return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+template <typename F>
+double BestMs(int runs, F&& once) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const double start = Now();
+        once();
+        best = std::min(best, Now() - start);
+    }
+    return best;
+}
+}  // namespace
+
+int wmain() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring ours = std::wstring(temp) + L"tolvane-bench.tvd";
+    const std::wstring plain = std::wstring(temp) + L"tolvane-bench-plain.tvd";
+
+    launchlist::LaunchList list;
+    list.AddRead(LargestList());
+    const double write = BestMs(5, [&] {
+        if (!tolvane::WriteDataFile(ours, list, false, nullptr)) std::abort();
+    });
+
+    std::string bytes;
+    {
+        platform::UniqueFile f(CreateFileW(ours.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        LARGE_INTEGER size;
+        GetFileSizeEx(f.get(), &size);
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read;
+        ReadFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    }
+    const double plainWrite = BestMs(5, [&] {
+        std::string copy = bytes;  // a writer makes its bytes first
+        platform::UniqueFile f(CreateFileW(plain.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written;
+        WriteFile(f.get(), copy.data(), static_cast<DWORD>(copy.size()), &written, nullptr);
+        FlushFileBuffers(f.get());
+    });
+    const double read = BestMs(5, [&] {
+        launchlist::LaunchList into;
+        if (!tolvane::ReadDataFile(ours, into, nullptr) || into.Count() != launchlist::kMaxRows) std::abort();
+    });
+    // The floor reads into a buffer of its own each time, as any reader must.
+    const double plainRead = BestMs(5, [&] {
+        platform::UniqueFile f(CreateFileW(plain.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        std::string back(bytes.size(), '\0');
+        DWORD got;
+        ReadFile(f.get(), back.data(), static_cast<DWORD>(back.size()), &got, nullptr);
+    });
+    // Touching fresh memory is what most of the time goes to on some virtual machines.
+    const double touch = BestMs(5, [&] {
+        std::string fresh(bytes.size() * 2, '\1');
+        if (fresh[bytes.size()] != '\1') std::abort();
+    });
+    DeleteFileW(ours.c_str());
+    DeleteFileW(plain.c_str());
+    std::printf("data file (Wine, %zu bytes): WriteDataFile %.1f ms vs plain write+flush %.1f ms (ratio %.2f); "
+                "ReadDataFile %.1f ms vs plain read %.1f ms (ratio %.2f); touching %zu fresh bytes takes %.1f ms\n",
+                bytes.size(), write, plainWrite, write / plainWrite, read, plainRead, read / plainRead,
+                bytes.size() * 2, touch);
+    return 0;
+}
