@@ -79,6 +79,19 @@ int SearchFailure(const std::wstring& pattern) {
     return 0;
 }
 
+// The current folder moved for the life of the object; the fixture cannot remove a current folder.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::wstring& folder) {
+        GetCurrentDirectoryW(MAX_PATH, previous_);
+        EXPECT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    }
+    ~CurrentFolder() { SetCurrentDirectoryW(previous_); }
+
+private:
+    wchar_t previous_[MAX_PATH] = {};
+};
+
 // A small tree in the temp folder: base_ is its path as the file system stores it.
 class PathFs : public testing::Test {
 protected:
@@ -144,6 +157,22 @@ TEST_F(PathFs, GetActualPathNameGivesTheStoredForm) {
         const Case& c = cases[i];
         EXPECT_EQ(GetActualPathName(c.typed), c.expected) << "case " << i;
     }
+}
+
+TEST_F(PathFs, GetActualPathNameKeepsARelativeFirstNameAsTyped) {
+    CurrentFolder inBase(base_);
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"long file name.txt", L"long file name.txt"},
+        {L"long folder name\\inner file.txt", L"long folder name\\Inner File.txt"},
+        {L"long folder name\\missing.txt", L"long folder name\\missing.txt"},
+        {L"long folder name\\", L"long folder name\\"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(GetActualPathName(cases[i].typed), cases[i].expected) << "case " << i;
 }
 
 TEST_F(PathFs, PathExistsInEachMode) {

@@ -94,7 +94,7 @@ std::wstring StoredForm(std::wstring rest) {
         }
         rest.erase(last);
     }
-    for (wchar_t& c : rest) (void) static_cast<wchar_t>(std::towupper(static_cast<std::wint_t>(c)));
+    for (wchar_t& c : rest) c = static_cast<wchar_t>(std::towupper(static_cast<std::wint_t>(c)));
     return rest + L"\\" + result;
 }
 

@@ -11,9 +11,11 @@
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tolvane/resources/resource.h"
+#include "tolvane/startup/command_line.h"
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/list_columns.h"
+#include "tolvane/window/list_view.h"
 #include "tolvane/window/main_layout.h"
 
 namespace tolvane {
@@ -87,10 +89,12 @@ void Main() {
     HelpFilePath = platform::ProgramFolder() + platform::LoadText(IDS_HELP_FILE);
     StartingUp = true;
     LoadMainWindow();
+    HandleCommandLine();
     RestoreWindowSize();
     LayoutMainWindow();
     RestoreSortSettings();
     RestoreColumnWidths(frmMain->Control(layout::Control::lvwPracSoft));
+    RefreshListView(*frmMain);
     SetAssociationCheck();
     RestoreWindowPosition();
     ShowWindow(frmMain->hwnd, SW_SHOWNORMAL);

@@ -10,6 +10,7 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/list_columns.h"
+#include "tolvane/window/list_view.h"
 #include "tolvane/window/main_commands.h"
 #include "tolvane/window/main_layout.h"
 
@@ -146,6 +147,14 @@ LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             if (HandleMainCommand(LOWORD(wParam))) return 0;
             break;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->idFrom == IDC_LVW_PRAC_SOFT && header->code == LVN_GETDISPINFOW) {
+                FillCellText(*form, *reinterpret_cast<NMLVDISPINFOW*>(lParam));
+                return 0;
+            }
+            break;
+        }
         case WM_CLOSE:
             QuitProgram();
     }

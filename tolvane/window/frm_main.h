@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/unique.h"
+#include "tolvane/launchlist/launch_list.h"
 #include "tolvane/window/layout_rules.h"
 
 namespace tolvane {
@@ -25,6 +26,8 @@ struct FrmMain {
     int dpiX = 96, dpiY = 96;
     // Fonts of the form's face by point size; 0 is the form's own 9.75-point font.
     std::map<int16_t, platform::UniqueFont> fonts;
+    // The launch list that lvwPracSoft shows.
+    launchlist::LaunchList list;
     // The list's sort column (0 to 4) and direction (0 ascending, 1 descending).
     int16_t sortKey = 0;
     int32_t sortOrder = 0;

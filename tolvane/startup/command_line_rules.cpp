@@ -1,0 +1,39 @@
+#include "tolvane/startup/command_line_rules.h"
+
+#include "tolvane/paths/path_rules.h"
+
+namespace startup {
+namespace {
+std::wstring_view TrimBlanks(std::wstring_view text) {
+    while (!text.empty() && text.front() == L' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == L' ') text.remove_suffix(1);
+    return text;
+}
+
+bool StartsWithBatchSwitch(std::wstring_view text) {
+    return text.size() >= 2 && text[0] == L'-' && (text[1] == L'p' || text[1] == L'P');
+}
+}  // namespace
+
+std::wstring ArgumentText(std::wstring_view commandLine) {
+    size_t i = 0;
+    if (!commandLine.empty() && commandLine[0] == L'"') {
+        const size_t close = commandLine.find(L'"', 1);
+        i = close == std::wstring_view::npos ? commandLine.size() : close + 1;
+    } else {
+        while (i < commandLine.size() && commandLine[i] != L' ' && commandLine[i] != L'\t') ++i;
+    }
+    while (i < commandLine.size() && (commandLine[i] == L' ' || commandLine[i] == L'\t')) ++i;
+    return std::wstring(commandLine.substr(i));
+}
+
+CommandLine ParseCommandLine(std::wstring_view argumentText) {
+    const std::wstring_view text = TrimBlanks(argumentText);
+    if (StartsWithBatchSwitch(text)) {
+        const std::wstring_view name = text.size() > 3 ? text.substr(3) : std::wstring_view();
+        return {true, paths::StripQuotes(std::wstring(name))};
+    }
+    return {false, paths::StripQuotes(std::wstring(text))};
+}
+
+}  // namespace startup

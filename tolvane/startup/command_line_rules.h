@@ -1,0 +1,22 @@
+#pragma once
+// The command line of TOLVANE: "-p" and a data file runs the file; a data file alone opens it.
+#include <string>
+#include <string_view>
+
+namespace startup {
+
+// What follows the program's own name on a full command line as the system passes it.
+std::wstring ArgumentText(std::wstring_view commandLine);
+
+struct CommandLine {
+    bool batch = false;
+    // The data file named, its surrounding quotes removed; not yet tested for existence.
+    std::wstring name;
+};
+
+// Blanks around the text are ignored; "-p" in any case at the start means batch mode with the
+// name from the fourth character on (the third is skipped whatever it is). A name that begins
+// with a double quote loses its first and last characters.
+CommandLine ParseCommandLine(std::wstring_view argumentText);
+
+}  // namespace startup

@@ -1,0 +1,47 @@
+#include "tolvane/window/list_view.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace tolvane {
+namespace {
+
+// The text a cell shows: the row's texts, and the labels of its two codes (an unknown
+// window state shows nothing).
+std::wstring CellText(const launchlist::LaunchEntry& entry, int column) {
+    switch (column) {
+        case 0: return entry.PracPath;
+        case 1: return entry.WorkingFolder;
+        case 2: return entry.Argument;
+        case 3: {
+            const std::optional<unsigned> label = launchlist::WindowStateLabelId(entry.WindowState);
+            return label ? platform::LoadText(*label) : std::wstring();
+        }
+        case 4: return platform::LoadText(launchlist::RunStateLabelId(entry.PracState));
+    }
+    return {};
+}
+
+}  // namespace
+
+void RefreshListView(FrmMain& form) {
+    HWND list = form.Control(layout::Control::lvwPracSoft);
+    ListView_SetItemCountEx(list, static_cast<int>(form.list.Count()), 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+void FillCellText(const FrmMain& form, NMLVDISPINFOW& info) {
+    LVITEMW& item = info.item;
+    if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) return;
+    if (item.iItem < 0 || static_cast<size_t>(item.iItem) >= form.list.Count()) {
+        item.pszText[0] = L'\0';
+        return;
+    }
+    const std::wstring text = CellText(form.list.At(static_cast<size_t>(item.iItem)), item.iSubItem);
+    const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+    text.copy(item.pszText, length);
+    item.pszText[length] = L'\0';
+}
+
+}  // namespace tolvane
