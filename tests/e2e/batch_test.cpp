@@ -143,3 +143,119 @@ TEST_F(Batch, StartsProgramsAndDocumentsInTheirWindowStates) {
     ASSERT_NE(documentWithArguments, nullptr);
     EXPECT_EQ(documentWithArguments->currentFolder, work);
 }
+
+TEST_F(Batch, MissingFileIsReportedAtItsTurnBetweenTheStarts) {
+    const std::wstring list = DataFile(L"list.tvd", {
+        {probe_, L"", L"first", launchlist::kNormal, launchlist::kRun},
+        {folder_ + L"deleted.exe", L"", L"", launchlist::kNormal, launchlist::kRun},
+        {folder_ + L"work", L"", L"", launchlist::kNormal, launchlist::kRun},  // a folder
+        {probe_, L"", L"last", launchlist::kNormal, launchlist::kRun},
+    });
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+    for (int box = 0; box < 2; ++box) {
+        auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+        ASSERT_TRUE(shown) << "box " << box;
+        EXPECT_EQ(shown->title, L"Tolvane");
+        EXPECT_EQ(shown->text, L"ファイルが存在しません。");
+        EXPECT_EQ(e2e::ButtonIds(shown->window), std::vector<int>{IDOK});
+        EXPECT_EQ(e2e::MessageBoxIcon(shown->window), e2e::BoxIcon::Error);
+        ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
+        const auto records = Records();
+        EXPECT_EQ(records.size(), 1u) << "the last entry waits for the box";
+        ASSERT_TRUE(e2e::Press(shown->window, IDOK));
+        ASSERT_TRUE(e2e::WaitUntilGone(shown->window));
+    }
+    ASSERT_TRUE(tolvane.WaitForExit());
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2));
+    EXPECT_NE(FindRecord(Records(), L" last"), nullptr);
+    EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), kMainClass).empty());
+}
+
+TEST_F(Batch, CommandLineTable) {
+    const std::wstring list = DataFile(L"my list.tvd", {{probe_, L"", L"ran", launchlist::kNormal, launchlist::kRun}});
+    struct Case {
+        std::wstring arguments;
+        size_t starts;
+    };
+    const Case cases[] = {
+        {L"-p \"" + list + L"\"", 1},
+        {L"-P \"" + list + L"\"", 1},
+        {L"-p " + list, 1},  // unquoted, with a blank in the name
+        {L"   -p " + list + L"   ", 1},
+        {L"-p", 0},
+        {L"-p " + folder_ + L"work", 0},
+        {L"-p " + folder_ + L"missing.tvd", 0},
+        {L"-p" + list, 0},          // glued: the first character of the name is dropped
+        {L"-p  " + list, 0},        // two blanks: the name starts with a blank
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        DeleteFileW(log_.c_str());
+        platform::DeleteTree(HKEY_CURRENT_USER, kNode);
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", c.arguments);
+        ASSERT_TRUE(tolvane.WaitForExit()) << "a batch run never stays";
+        EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), L"#32770").empty());
+        if (c.starts > 0) {
+            ASSERT_TRUE(e2e::WaitForProbeRecords(log_, c.starts));
+        } else {
+            Sleep(200);
+        }
+        EXPECT_EQ(Records().size(), c.starts);
+        // Every run that is not a refused second instance writes the version.
+        platform::UniqueKey data = platform::OpenKey(HKEY_CURRENT_USER, std::wstring(kNode) + L"\\Tolvane\\Data");
+        ASSERT_TRUE(data);
+        EXPECT_EQ(platform::ReadStringValue(data.get(), L"Version"), L"102");
+    }
+}
+
+TEST_F(Batch, ANotDataFileShowsItsMessageAndStartsNothing) {
+    const std::wstring notData = File(L"not data.tvd", "tv\x64\0\0\0");
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + notData + L"\"");
+    auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, L"Tolvaneのデータファイルではありません。");
+    e2e::Press(shown->window, IDOK);
+    ASSERT_TRUE(tolvane.WaitForExit());
+    EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(Batch, NothingRunsWhileTheEditorIsOpen) {
+    const std::wstring list = DataFile(L"list.tvd", {{probe_, L"", L"ran", launchlist::kNormal, launchlist::kRun}});
+    e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"");
+    ASSERT_NE(e2e::WaitForMainWindow(editor.ProcessId(), kMainClass), nullptr);
+    RunToEnd(L"-p " + list);
+    Sleep(300);
+    EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(Batch, ADataFileNamedAloneOpensInTheWindow) {
+    const std::wstring list = DataFile(L"my list.tvd", {
+        {L"C:\\B.EXE", L"C:\\", L"", launchlist::kMinimised, launchlist::kStop},
+        {L"C:\\A.EXE", L"", L"-x", 7, launchlist::kRun},
+    });
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + list + L"\"");
+    HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(e2e::WindowText(window), L"Tolvane");
+    HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
+    ASSERT_NE(listView, nullptr);
+    const auto rows = e2e::ReadListView(listView, 5);
+    ASSERT_EQ(rows.size(), 2u);
+    // Sorted on the path, ascending; an unknown window state shows an empty cell.
+    EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"C:\\A.EXE", L"", L"-x", L"", L"実行"}));
+    EXPECT_EQ(rows[1], (std::vector<std::wstring>{L"C:\\B.EXE", L"C:\\", L"", L"最小化", L"停止"}));
+    EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(Batch, ANamedFileThatIsNoDataFileLeavesAnEmptyWindow) {
+    const std::wstring notData = File(L"x.tvd", "hello");
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", notData);
+    auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, L"Tolvaneのデータファイルではありません。");
+    e2e::Press(shown->window, IDOK);
+    HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
+    EXPECT_TRUE(e2e::ReadListView(listView, 5).empty());
+}

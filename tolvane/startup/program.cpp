@@ -93,6 +93,7 @@ void Main() {
     RestoreWindowSize();
     LayoutMainWindow();
     RestoreSortSettings();
+    ApplySortOrder(*frmMain);
     RestoreColumnWidths(frmMain->Control(layout::Control::lvwPracSoft));
     RefreshListView(*frmMain);
     SetAssociationCheck();

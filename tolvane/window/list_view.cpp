@@ -7,8 +7,22 @@
 namespace tolvane {
 namespace {
 
-// The text a cell shows: the row's texts, and the labels of its two codes (an unknown
-// window state shows nothing).
+// Case-insensitive, digits compared as numbers; where the system lacks the digit rule, without it.
+int CompareTexts(const std::wstring& a, const std::wstring& b) {
+    static DWORD flags = LINGUISTIC_IGNORECASE | SORT_DIGITSASNUMBERS;
+    int result = CompareStringEx(LOCALE_NAME_USER_DEFAULT, flags, a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                 static_cast<int>(b.size()), nullptr, nullptr, 0);
+    if (result == 0 && (flags & SORT_DIGITSASNUMBERS)) {
+        flags &= ~static_cast<DWORD>(SORT_DIGITSASNUMBERS);
+        result = CompareStringEx(LOCALE_NAME_USER_DEFAULT, flags, a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                 static_cast<int>(b.size()), nullptr, nullptr, 0);
+    }
+    return result == 0 ? a.compare(b) : result - CSTR_EQUAL;
+}
+
+}  // namespace
+
+// The row's texts, and the labels of its two codes (an unknown window state shows nothing).
 std::wstring CellText(const launchlist::LaunchEntry& entry, int column) {
     switch (column) {
         case 0: return entry.PracPath;
@@ -23,7 +37,14 @@ std::wstring CellText(const launchlist::LaunchEntry& entry, int column) {
     return {};
 }
 
-}  // namespace
+void ApplySortOrder(FrmMain& form) {
+    const int column = form.sortKey >= 0 && form.sortKey <= 4 ? form.sortKey : 0;
+    const bool descending = form.sortOrder != 0;
+    form.list.SetOrdering([column, descending](const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) {
+        const int order = CompareTexts(CellText(a, column), CellText(b, column));
+        return descending ? order > 0 : order < 0;
+    });
+}
 
 void RefreshListView(FrmMain& form) {
     HWND list = form.Control(layout::Control::lvwPracSoft);

@@ -4,9 +4,17 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 #include "tolvane/window/frm_main.h"
 
 namespace tolvane {
+
+// The text a cell of the row shows (column 0 to 4).
+std::wstring CellText(const launchlist::LaunchEntry& entry, int column);
+// Keeps the list sorted on the form's sort column and direction, comparing the texts as the
+// shell compares file names.
+void ApplySortOrder(FrmMain& form);
 
 // After the list changed: the row count, and everything repainted.
 void RefreshListView(FrmMain& form);

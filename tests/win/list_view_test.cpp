@@ -1,0 +1,48 @@
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include "tests/win/support.h"
+#include "tolvane/startup/program.h"
+#include "tolvane/window/frm_main.h"
+#include "tolvane/window/list_view.h"
+
+using launchlist::LaunchEntry;
+using tolvane::frmMain;
+
+namespace {
+class ListView : public testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ClearSettings();
+        tolvane::Main();
+    }
+    void TearDown() override {
+        tolvane::UnloadMainWindow();
+        testsupport::ClearSettings();
+    }
+    static std::wstring Cell(int row, int column) {
+        wchar_t text[300] = L"sentinel";
+        ListView_GetItemText(frmMain->Control(layout::Control::lvwPracSoft), row, column, text, 300);
+        return text;
+    }
+};
+}  // namespace
+
+TEST_F(ListView, ShowsTheRowsWithTheLabelsOfTheirCodes) {
+    frmMain->list.AddRead({
+        LaunchEntry{L"C:\\b.exe", L"C:\\", L"x", launchlist::kMaximised, launchlist::kRun},
+        LaunchEntry{L"C:\\A.exe", L"", L"", 9, 4},
+    });
+    tolvane::RefreshListView(*frmMain);
+    HWND list = frmMain->Control(layout::Control::lvwPracSoft);
+    ASSERT_EQ(ListView_GetItemCount(list), 2);
+    // Sorted on the path, ascending and without regard to case.
+    const wchar_t* expected[2][5] = {{L"C:\\A.exe", L"", L"", L"", L"停止"},
+                                     {L"C:\\b.exe", L"C:\\", L"x", L"最大化", L"実行"}};
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            EXPECT_EQ(Cell(row, column), expected[row][column]) << row << "," << column;
+        }
+    }
+}
