@@ -72,3 +72,7 @@ add_dependencies(startup_bench tolvane probe)
 add_executable(data_file_bench bench/data_file_bench.cpp)
 target_link_libraries(data_file_bench PRIVATE tolvane_core)
 target_link_options(data_file_bench PRIVATE ${_static_link} -municode)
+
+add_executable(make_demo examples/make_demo.cpp ${_tolvane_rc})
+target_link_libraries(make_demo PRIVATE tolvane_core)
+target_link_options(make_demo PRIVATE ${_static_link} -municode)
