@@ -38,6 +38,9 @@ double MedianOf(int runs, F once) {
 }  // namespace
 
 int wmain() {
+    // Wine starts its desktop process with the first window and ends it with the last; on
+    // Windows the desktop is always there. A window of our own keeps it for the whole run.
+    HWND keepDesktop = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     const int runs = 15;
     const double floor = MedianOf(runs, [] {
         e2e::Program probe = e2e::Program::Start(L"PROBE.EXE", L"");
@@ -50,5 +53,6 @@ int wmain() {
     });
     std::printf("startup: TOLVANE to visible window %.1f ms, smallest program start+exit %.1f ms, ratio %.2f\n",
                 tolvane, floor, tolvane / floor);
+    DestroyWindow(keepDesktop);
     return 0;
 }
