@@ -15,6 +15,7 @@
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/list_columns.h"
+#include "tolvane/window/list_editing.h"
 #include "tolvane/window/list_view.h"
 #include "tolvane/window/main_layout.h"
 
@@ -94,6 +95,7 @@ void Main() {
     LayoutMainWindow();
     RestoreSortSettings();
     ApplySortOrder(*frmMain);
+    ShowSortArrow(*frmMain);
     RestoreColumnWidths(frmMain->Control(layout::Control::lvwPracSoft));
     RefreshListView(*frmMain);
     SetAssociationCheck();

@@ -10,6 +10,7 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/list_columns.h"
+#include "tolvane/window/list_editing.h"
 #include "tolvane/window/list_view.h"
 #include "tolvane/window/main_commands.h"
 #include "tolvane/window/main_layout.h"
@@ -149,12 +150,12 @@ LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
-            if (header->idFrom == IDC_LVW_PRAC_SOFT && header->code == LVN_GETDISPINFOW) {
-                FillCellText(*form, *reinterpret_cast<NMLVDISPINFOW*>(lParam));
-                return 0;
-            }
+            LRESULT result = 0;
+            if (header->idFrom == IDC_LVW_PRAC_SOFT && HandleListNotify(*form, *header, result)) return result;
             break;
         }
+        case WM_CONTEXTMENU:
+            return 0;  // a right click opens nothing; the context-menu key is the list's own
         case WM_CLOSE:
             QuitProgram();
     }

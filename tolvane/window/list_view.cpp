@@ -1,6 +1,8 @@
 #include "tolvane/window/list_view.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 #include "platform/text.h"
 
@@ -37,11 +39,41 @@ std::wstring CellText(const launchlist::LaunchEntry& entry, int column) {
     return {};
 }
 
+namespace {
+
+// The texts a sort compares, without a copy per comparison: the row's own texts, or the
+// labels of its codes looked up once per sort.
+class SortTexts {
+public:
+    explicit SortTexts(int column) : column_(column) {
+        for (uint8_t code = 0; code < windowStates_.size(); ++code) windowStates_[code] = CellText({L"", L"", L"", code, 0}, 3);
+        run_ = CellText({L"", L"", L"", 0, launchlist::kRun}, 4);
+        stop_ = CellText({L"", L"", L"", 0, launchlist::kStop}, 4);
+    }
+    const std::wstring& Of(const launchlist::LaunchEntry& entry) const {
+        switch (column_) {
+            case 1: return entry.WorkingFolder;
+            case 2: return entry.Argument;
+            case 3: return entry.WindowState < windowStates_.size() ? windowStates_[entry.WindowState] : none_;
+            case 4: return entry.PracState == launchlist::kRun ? run_ : stop_;
+        }
+        return entry.PracPath;
+    }
+
+private:
+    int column_;
+    std::array<std::wstring, 3> windowStates_;
+    std::wstring run_, stop_, none_;
+};
+
+}  // namespace
+
 void ApplySortOrder(FrmMain& form) {
     const int column = form.sortKey >= 0 && form.sortKey <= 4 ? form.sortKey : 0;
     const bool descending = form.sortOrder != 0;
-    form.list.SetOrdering([column, descending](const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) {
-        const int order = CompareTexts(CellText(a, column), CellText(b, column));
+    auto texts = std::make_shared<const SortTexts>(column);
+    form.list.SetOrdering([texts, descending](const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) {
+        const int order = CompareTexts(texts->Of(a), texts->Of(b));
         return descending ? order > 0 : order < 0;
     });
 }

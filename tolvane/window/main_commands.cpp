@@ -1,7 +1,9 @@
 #include "tolvane/window/main_commands.h"
 
+#include "tolvane/launchlist/file_commands.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
+#include "tolvane/window/list_editing.h"
 
 namespace tolvane {
 
@@ -9,7 +11,13 @@ void mnuFileExit_Click() { QuitProgram(); }
 
 bool HandleMainCommand(WORD id) {
     switch (id) {
+        case IDM_FILE_NEW: mnuFileNew_Click(); return true;
+        case IDM_FILE_OPEN: mnuFileOpen_Click(); return true;
+        case IDM_FILE_SAVE: mnuFileSave_Click(); return true;
+        case IDM_FILE_SAVEAS: mnuFileSaveas_Click(); return true;
         case IDM_FILE_EXIT: mnuFileExit_Click(); return true;
+        case IDM_POPUP_DELETE: mnuRightClickPopupDelete_Click(); return true;
+        case IDC_CMD_ADDITION: cmdAddition_Click(); return true;
     }
     return false;
 }

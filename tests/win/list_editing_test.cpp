@@ -1,0 +1,218 @@
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include "tests/win/support.h"
+#include "tolvane/resources/resource.h"
+#include "tolvane/startup/program.h"
+#include "tolvane/window/frm_main.h"
+#include "tolvane/window/list_editing.h"
+#include "tolvane/window/list_view.h"
+
+using launchlist::LaunchEntry;
+using layout::Control;
+using testsupport::StoredValue;
+using tolvane::frmMain;
+
+namespace {
+
+LaunchEntry Entry(const wchar_t* path, const wchar_t* folder = L"") {
+    return LaunchEntry{path, folder, L"", launchlist::kNormal, launchlist::kRun};
+}
+
+class ListEditing : public testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ClearSettings();
+        tolvane::Main();
+    }
+    void TearDown() override {
+        tolvane::UnloadMainWindow();
+        testsupport::ClearSettings();
+    }
+
+    static HWND Ctl(Control c) { return frmMain->Control(c); }
+    static HWND List() { return Ctl(Control::lvwPracSoft); }
+
+    static void Pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+
+    static void Fields(const wchar_t* path, const wchar_t* folder, const wchar_t* argument, int option, bool run) {
+        SetWindowTextW(Ctl(Control::txtPracPath), path);
+        SetWindowTextW(Ctl(Control::txtWorkingFolder), folder);
+        SetWindowTextW(Ctl(Control::txtArgument), argument);
+        const Control options[] = {Control::optWindowState0, Control::optWindowState1, Control::optWindowState2};
+        for (int i = 0; i < 3; ++i)
+            SendMessageW(Ctl(options[i]), BM_SETCHECK, i == option ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(Ctl(Control::chkPractice), BM_SETCHECK, run ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+
+    static std::wstring Text(Control c) {
+        wchar_t text[512];
+        GetWindowTextW(Ctl(c), text, 512);
+        return text;
+    }
+
+    static std::vector<std::wstring> Row(int row) {
+        std::vector<std::wstring> cells;
+        for (int column = 0; column < 5; ++column) {
+            wchar_t text[512] = L"";
+            ListView_GetItemText(List(), row, column, text, 512);
+            cells.emplace_back(text);
+        }
+        return cells;
+    }
+
+    static std::vector<std::wstring> Paths() {
+        std::vector<std::wstring> paths;
+        for (int i = 0; i < ListView_GetItemCount(List()); ++i) paths.push_back(Row(i)[0]);
+        return paths;
+    }
+
+    static void PressAdd() { SendMessageW(Ctl(Control::cmdAddition), BM_CLICK, 0, 0); }
+
+    static void Load(std::vector<LaunchEntry> rows) {
+        frmMain->list.AddRead(std::move(rows));
+        tolvane::RefreshListView(*frmMain);
+    }
+
+    static void Select(std::initializer_list<int> rows) {
+        ListView_SetItemState(List(), -1, 0, LVIS_SELECTED);
+        for (int row : rows) ListView_SetItemState(List(), row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+
+    static void Key(HWND target, WORD key) {
+        SendMessageW(target, WM_KEYDOWN, key, 1);
+        SendMessageW(target, WM_KEYUP, key, 0xC0000001);
+        Pump();
+    }
+
+    // A real click on the header item, as the mouse gives it.
+    static void ClickHeader(int column) {
+        HWND header = ListView_GetHeader(List());
+        RECT r;
+        Header_GetItemRect(header, column, &r);
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(header, WM_LBUTTONUP, 0, at);
+        Pump();
+    }
+
+    static bool Checked(Control c) { return SendMessageW(Ctl(c), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+};
+
+}  // namespace
+
+TEST_F(ListEditing, AddTakesTheFieldsAsTheyStand) {
+    PressAdd();
+    EXPECT_EQ(Row(0), (std::vector<std::wstring>{L"", L"", L"", L"普通", L"実行"}));
+    EXPECT_TRUE(frmMain->list.ListChanged);
+
+    Fields(L" C:\\b.exe ", L"C:\\", L"-a", 2, false);
+    PressAdd();
+    Fields(L" C:\\b.exe ", L"D:\\", L"-b", 1, true);
+    PressAdd();
+    ASSERT_EQ(ListView_GetItemCount(List()), 3);
+    // Equal on the sort column: the newer row comes first.
+    EXPECT_EQ(Row(1), (std::vector<std::wstring>{L" C:\\b.exe ", L"D:\\", L"-b", L"最大化", L"実行"}));
+    EXPECT_EQ(Row(2), (std::vector<std::wstring>{L" C:\\b.exe ", L"C:\\", L"-a", L"最小化", L"停止"}));
+    EXPECT_EQ(Text(Control::txtArgument), L"-b") << "the fields keep their contents";
+}
+
+TEST_F(ListEditing, ClickingARowFillsTheFields) {
+    Fields(L"C:\\x.exe", L"C:\\w", L"a b", 2, false);
+    PressAdd();
+    Fields(L"", L"", L"", 0, true);
+    Load({LaunchEntry{L"C:\\y.exe", L"", L"", 9, 5}});
+    const bool changed = frmMain->list.ListChanged;
+    tolvane::lvwPracSoft_ItemClick(0);
+    EXPECT_EQ(Text(Control::txtPracPath), L"C:\\x.exe");
+    EXPECT_EQ(Text(Control::txtWorkingFolder), L"C:\\w");
+    EXPECT_EQ(Text(Control::txtArgument), L"a b");
+    EXPECT_TRUE(Checked(Control::optWindowState2));
+    EXPECT_FALSE(Checked(Control::optWindowState0));
+    EXPECT_FALSE(Checked(Control::chkPractice));
+
+    // An unknown window state selects "normal"; a run state other than "run" clears the box.
+    tolvane::lvwPracSoft_ItemClick(1);
+    EXPECT_TRUE(Checked(Control::optWindowState0));
+    EXPECT_FALSE(Checked(Control::optWindowState2));
+    EXPECT_FALSE(Checked(Control::chkPractice));
+    EXPECT_EQ(frmMain->list.ListChanged, changed);
+    EXPECT_EQ(tolvane::OptionIndexByCaption(*frmMain, L"最大化"), 1);
+    EXPECT_EQ(tolvane::OptionIndexByCaption(*frmMain, L"最大"), 0);
+}
+
+TEST_F(ListEditing, DeleteKeyRemovesExactlyTheSelectedRowsAfterYes) {
+    Load({Entry(L"a"), Entry(L"b"), Entry(L"c"), Entry(L"d"), Entry(L"e")});
+    struct Case {
+        const char* name;
+        std::initializer_list<int> selected;
+        int answer;
+        std::vector<std::wstring> left;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"No", {1, 3}, IDNO, {L"a", L"b", L"c", L"d", L"e"}, false},
+        {"Yes", {1, 3}, IDYES, {L"a", L"c", L"e"}, true},
+        {"nothing selected", {}, IDYES, {L"a", L"c", L"e"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMain->list.ListChanged = false;
+        Select(c.selected);
+        testsupport::RecordedPrompts prompts(c.answer);
+        SetFocus(List());
+        Key(List(), VK_DELETE);
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_EQ(prompts.calls[0].text, L"リストから選択されている項目を削除してもいいですか？");
+        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(Paths(), c.left);
+        EXPECT_EQ(frmMain->list.ListChanged, c.changed);
+        if (c.answer == IDYES) {
+            EXPECT_EQ(GetFocus(), List());
+        }
+    }
+}
+
+TEST_F(ListEditing, HeaderClicksFlipTheOrderAndAreStored) {
+    Load({Entry(L"b", L"x2"), Entry(L"a", L"x10"), Entry(L"c", L"x1")});
+    frmMain->list.ListChanged = false;
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"a", L"b", L"c"}));
+    struct Step {
+        int column;
+        std::vector<std::wstring> paths;
+        const wchar_t* key;
+        const wchar_t* order;
+    };
+    const Step steps[] = {
+        {1, {L"a", L"b", L"c"}, L"1", L"1"},  // folders descending, digits as numbers: x10 x2 x1
+        {1, {L"c", L"b", L"a"}, L"1", L"0"},
+        {0, {L"c", L"b", L"a"}, L"0", L"1"},
+    };
+    for (const Step& s : steps) {
+        ClickHeader(s.column);
+        EXPECT_EQ(Paths(), s.paths) << "column " << s.column;
+        EXPECT_EQ(StoredValue(L"Data", L"SortKey"), s.key);
+        EXPECT_EQ(StoredValue(L"Data", L"SortOrder"), s.order);
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        Header_GetItem(ListView_GetHeader(List()), s.column, &item);
+        EXPECT_NE(item.fmt & (std::wstring(s.order) == L"0" ? HDF_SORTUP : HDF_SORTDOWN), 0);
+    }
+    EXPECT_FALSE(frmMain->list.ListChanged);
+}
+
+TEST_F(ListEditing, AddKeepsTheSelectedRowsAndShowsTheNewOne) {
+    Load({Entry(L"b"), Entry(L"d")});
+    Select({1});
+    Fields(L"a", L"", L"", 0, true);
+    PressAdd();
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"a", L"b", L"d"}));
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 2) << "still the row d";
+}

@@ -1,0 +1,192 @@
+#include "tolvane/window/list_editing.h"
+
+#include <vector>
+
+#include "platform/prompts.h"
+#include "platform/text.h"
+#include "tolvane/resources/resource.h"
+#include "tolvane/startup/settings_keys.h"
+#include "tolvane/window/list_view.h"
+
+namespace tolvane {
+namespace {
+
+using layout::Control;
+constexpr Control kOptions[] = {Control::optWindowState0, Control::optWindowState1, Control::optWindowState2};
+constexpr size_t kAccessKeySuffix = 4;  // "(&N)"
+
+HWND ListOf(const FrmMain& form) { return form.Control(Control::lvwPracSoft); }
+
+std::wstring TextOf(HWND control) {
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), length + 1)));
+    return text;
+}
+
+bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+std::vector<size_t> SelectedRows(HWND list) {
+    std::vector<size_t> rows;
+    for (int i = ListView_GetNextItem(list, -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(list, i, LVNI_SELECTED))
+        rows.push_back(static_cast<size_t>(i));
+    return rows;
+}
+
+// An owner-data list view keeps selection by position: a row inserted above shifts it.
+void ShiftSelectionForInsert(HWND list, size_t inserted, const std::vector<size_t>& selected, int focused) {
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (size_t row : selected) {
+        const size_t moved = row >= inserted ? row + 1 : row;
+        ListView_SetItemState(list, static_cast<int>(moved), LVIS_SELECTED, LVIS_SELECTED);
+    }
+    if (focused >= 0) {
+        const int moved = static_cast<size_t>(focused) >= inserted ? focused + 1 : focused;
+        ListView_SetItemState(list, moved, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
+}
+
+class WaitCursor {
+public:
+    WaitCursor() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR old_;
+};
+
+void DeleteWithQuestion(FrmMain& form) {
+    const int answer = platform::ShowMessage(form.hwnd, platform::LoadText(IDS_CONFIRM_DELETE),
+                                             platform::LoadText(IDS_PRODUCT), MB_YESNO | MB_ICONQUESTION);
+    if (answer != IDYES) return;
+    WaitCursor wait;
+    DeleteSelectedEntries(form);
+    form.list.ListChanged = true;
+    SetFocus(ListOf(form));
+}
+
+}  // namespace
+
+int16_t SelectedOptionIndex(const FrmMain& form) {
+    for (int16_t i = 0; i < static_cast<int16_t>(std::size(kOptions)); ++i) {
+        if (Checked(form.Control(kOptions[i]))) return i;
+    }
+    return 0;
+}
+
+int16_t OptionIndexByCaption(const FrmMain& form, const std::wstring& text) {
+    for (int16_t i = 0; i < static_cast<int16_t>(std::size(kOptions)); ++i) {
+        std::wstring caption = TextOf(form.Control(kOptions[i]));
+        caption.resize(caption.size() > kAccessKeySuffix ? caption.size() - kAccessKeySuffix : 0);
+        if (caption == text) return i;
+    }
+    return 0;
+}
+
+void DeleteSelectedEntries(FrmMain& form) {
+    HWND list = ListOf(form);
+    form.list.RemoveRows(SelectedRows(list));
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    RefreshListView(form);
+}
+
+void cmdAddition_Click() {
+    FrmMain& form = *frmMain;
+    HWND list = ListOf(form);
+    const std::vector<size_t> selected = SelectedRows(list);
+    const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+    const size_t row = form.list.Insert(launchlist::EntryFromFields(
+        TextOf(form.Control(Control::txtPracPath)), TextOf(form.Control(Control::txtWorkingFolder)),
+        TextOf(form.Control(Control::txtArgument)), SelectedOptionIndex(form),
+        Checked(form.Control(Control::chkPractice))));
+    form.list.ListChanged = true;
+    RefreshListView(form);
+    ShiftSelectionForInsert(list, row, selected, focused);
+    ListView_EnsureVisible(list, static_cast<int>(row), FALSE);
+}
+
+void lvwPracSoft_ItemClick(int row) {
+    FrmMain& form = *frmMain;
+    if (row < 0 || static_cast<size_t>(row) >= form.list.Count()) return;
+    const launchlist::LaunchEntry& entry = form.list.At(static_cast<size_t>(row));
+    SetWindowTextW(form.Control(Control::txtPracPath), entry.PracPath.c_str());
+    SetWindowTextW(form.Control(Control::txtWorkingFolder), entry.WorkingFolder.c_str());
+    SetWindowTextW(form.Control(Control::txtArgument), entry.Argument.c_str());
+    const int16_t option = OptionIndexByCaption(form, CellText(entry, 3));
+    for (int16_t i = 0; i < static_cast<int16_t>(std::size(kOptions)); ++i) {
+        SendMessageW(form.Control(kOptions[i]), BM_SETCHECK, i == option ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    const bool run = CellText(entry, 4) == platform::LoadText(IDS_RUN);
+    SendMessageW(form.Control(Control::chkPractice), BM_SETCHECK, run ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void lvwPracSoft_KeyDown(WORD keyCode) {
+    FrmMain& form = *frmMain;
+    if (keyCode == VK_APPS) {
+        POINT at;
+        GetCursorPos(&at);
+        TrackPopupMenu(GetSubMenu(form.popupMenu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, form.hwnd,
+                       nullptr);
+    } else if (keyCode == VK_DELETE) {
+        DeleteWithQuestion(form);
+    }
+}
+
+void mnuRightClickPopupDelete_Click() { DeleteWithQuestion(*frmMain); }
+
+void lvwPracSoft_ColumnClick(int column) {
+    FrmMain& form = *frmMain;
+    form.sortKey = static_cast<int16_t>(column);
+    form.sortOrder = form.sortOrder == 0 ? 1 : 0;
+    ListView_SetItemState(ListOf(form), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ApplySortOrder(form);
+    RefreshListView(form);
+    ShowSortArrow(form);
+    WriteSettingNumber(Section::Data, IDS_KEY_SORT_KEY, form.sortKey);
+    WriteSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, form.sortOrder);
+}
+
+void ShowSortArrow(const FrmMain& form) {
+    HWND header = ListView_GetHeader(ListOf(form));
+    const int count = Header_GetItemCount(header);
+    for (int i = 0; i < count; ++i) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        Header_GetItem(header, i, &item);
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == form.sortKey) item.fmt |= form.sortOrder == 0 ? HDF_SORTUP : HDF_SORTDOWN;
+        Header_SetItem(header, i, &item);
+    }
+}
+
+bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
+    result = 0;
+    switch (header.code) {
+        case LVN_GETDISPINFOW:
+            FillCellText(form, reinterpret_cast<NMLVDISPINFOW&>(header));
+            return true;
+        case NM_CLICK:
+            lvwPracSoft_ItemClick(reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
+            return true;
+        case LVN_ITEMCHANGED: {
+            // Moving to a row with the keyboard shows it as a click does.
+            const auto& change = reinterpret_cast<NMLISTVIEW&>(header);
+            const UINT gained = change.uNewState & ~change.uOldState;
+            if (change.iItem >= 0 && (gained & LVIS_FOCUSED) && (change.uNewState & LVIS_SELECTED) &&
+                GetKeyState(VK_LBUTTON) >= 0)
+                lvwPracSoft_ItemClick(change.iItem);
+            return true;
+        }
+        case LVN_KEYDOWN:
+            lvwPracSoft_KeyDown(reinterpret_cast<NMLVKEYDOWN&>(header).wVKey);
+            return true;
+        case LVN_COLUMNCLICK:
+            lvwPracSoft_ColumnClick(reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace tolvane

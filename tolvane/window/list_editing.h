@@ -1,0 +1,33 @@
+#pragma once
+// Editing the list in frmMain: add from the fields, show a row in the fields, delete the
+// selected rows, sort on a header click.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <string>
+
+#include "tolvane/window/frm_main.h"
+
+namespace tolvane {
+
+// The first option button that is on (0 when none is).
+int16_t SelectedOptionIndex(const FrmMain& form);
+// The first option button whose caption without its four-character access-key suffix equals
+// the text exactly (0 when none does).
+int16_t OptionIndexByCaption(const FrmMain& form, const std::wstring& text);
+// Removes every selected row, from the last to the first.
+void DeleteSelectedEntries(FrmMain& form);
+
+void cmdAddition_Click();
+void lvwPracSoft_ItemClick(int row);
+void lvwPracSoft_KeyDown(WORD keyCode);
+void lvwPracSoft_ColumnClick(int column);
+void mnuRightClickPopupDelete_Click();
+
+// The header shows which column the list is sorted on, and in which direction.
+void ShowSortArrow(const FrmMain& form);
+// WM_NOTIFY from lvwPracSoft; true when handled.
+bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result);
+
+}  // namespace tolvane
