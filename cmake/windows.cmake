@@ -83,3 +83,9 @@ add_executable(batch_bench bench/batch_bench.cpp)
 target_link_libraries(batch_bench PRIVATE tolvane_platform)
 target_link_options(batch_bench PRIVATE ${_static_link} -municode)
 add_dependencies(batch_bench tolvane probe spawn_floor)
+
+add_executable(open_bench bench/open_bench.cpp tests/e2e/driver.cpp ${_tolvane_rc})
+target_link_libraries(open_bench PRIVATE tolvane_core)
+target_link_options(open_bench PRIVATE ${_static_link} -municode)
+add_dependencies(open_bench tolvane)
+

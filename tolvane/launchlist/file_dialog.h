@@ -1,0 +1,24 @@
+#pragma once
+// The open and save dialogs of the File commands.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <string>
+
+namespace tolvane {
+
+enum FileDialogMode : int { kOpenDialog = 0, kSaveDialog = 1 };
+
+// The flags used when the caller passes 0.
+constexpr DWORD kDefaultOpenFlags = OFN_LONGNAMES | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+constexpr DWORD kDefaultSaveFlags = OFN_LONGNAMES | OFN_CREATEPROMPT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+
+// Shows an Explorer-style open (mode 0) or save (mode 1) dialog starting at fileName. The
+// filter (bar-separated pairs, may be empty) is followed by "all files"; an empty title keeps
+// the system's. Returns 0 and the chosen path in its stored form in fileName, 32755 when the
+// user cancelled, 5 for an unknown mode, else the dialog's extended error; fileName is
+// untouched but on 0.
+int ShowFileDialog(HWND owner, std::wstring& fileName, int mode, const std::wstring& filter,
+                   const std::wstring& title, DWORD flags);
+
+}  // namespace tolvane
