@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tolvane/launchlist/launch_list.h"
 
 using namespace launchlist;
@@ -81,4 +83,21 @@ TEST(LaunchList, SetOrderingSortsStablyAndRemoveRowsTakesExactlyThose) {
     EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/1", L"c/1"}));
     list.RemoveRows({});
     EXPECT_EQ(list.Count(), 2u);
+}
+
+TEST(LaunchList, ASorterTakesTheWholeListSorts) {
+    LaunchList list;
+    int sorts = 0;
+    list.AddRead({Row(L"b", L"1"), Row(L"a", L"1")});
+    list.SetOrdering(ByPath, [&](std::vector<LaunchEntry>& rows) {
+        ++sorts;
+        std::stable_sort(rows.begin(), rows.end(), ByPath);
+    });
+    EXPECT_EQ(sorts, 1);
+    list.AddRead({Row(L"b", L"2"), Row(L"a", L"2"), Row(L"b", L"3")});
+    EXPECT_EQ(sorts, 2);
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/2", L"a/1", L"b/3", L"b/2", L"b/1"}));
+    list.Insert(Row(L"a", L"4"));
+    EXPECT_EQ(sorts, 2) << "a single insert finds its place";
+    EXPECT_EQ(Folders(list).front(), L"a/4");
 }

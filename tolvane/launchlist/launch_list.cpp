@@ -32,9 +32,18 @@ int16_t OptionIndexForCode(uint8_t windowState) {
 
 bool PracticeCheckedForCode(uint8_t pracState) { return pracState == kRun; }
 
-void LaunchList::SetOrdering(Less less) {
+void LaunchList::SetOrdering(Less less, Sorter sorter) {
     less_ = std::move(less);
-    if (less_) std::stable_sort(entries_.begin(), entries_.end(), less_);
+    sorter_ = std::move(sorter);
+    if (less_) SortAll();
+}
+
+void LaunchList::SortAll() {
+    if (sorter_) {
+        sorter_(entries_);
+    } else {
+        std::stable_sort(entries_.begin(), entries_.end(), less_);
+    }
 }
 
 size_t LaunchList::SortedPlace(const LaunchEntry& entry) const {
@@ -56,15 +65,11 @@ void LaunchList::AddRead(std::vector<LaunchEntry> rows) {
         return;
     }
     // Inserted one by one, a later row goes before equal earlier ones, and every new row
-    // before equal old ones: sort the newest first, then merge ahead of the list.
+    // before equal old ones: the newest first, ahead of the list, then one stable sort.
     std::reverse(rows.begin(), rows.end());
-    std::stable_sort(rows.begin(), rows.end(), less_);
-    std::vector<LaunchEntry> merged;
-    merged.reserve(rows.size() + entries_.size());
-    std::merge(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()),
-               std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()),
-               std::back_inserter(merged), less_);
-    entries_ = std::move(merged);
+    rows.insert(rows.end(), std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()));
+    entries_ = std::move(rows);
+    SortAll();
 }
 
 void LaunchList::RemoveRows(std::vector<size_t> indexes) {

@@ -50,8 +50,12 @@ public:
     const std::vector<LaunchEntry>& Entries() const { return entries_; }
     bool Ordered() const { return static_cast<bool>(less_); }
 
-    // Keeps the rows in this order from now on (a stable sort of what is there).
-    void SetOrdering(Less less);
+    // Sorts a whole list stably in the same order as Less, faster where it can.
+    using Sorter = std::function<void(std::vector<LaunchEntry>&)>;
+
+    // Keeps the rows in this order from now on (a stable sort of what is there). Without a
+    // sorter, whole-list sorts use Less.
+    void SetOrdering(Less less, Sorter sorter = {});
     // A new entry: at its sorted place, before rows equal to it; at the top while unordered.
     // Returns its index.
     size_t Insert(LaunchEntry entry);
@@ -71,8 +75,11 @@ public:
 private:
     size_t SortedPlace(const LaunchEntry& entry) const;
 
+    void SortAll();
+
     std::vector<LaunchEntry> entries_;
     Less less_;
+    Sorter sorter_;
 };
 
 }  // namespace launchlist

@@ -33,9 +33,16 @@ std::vector<size_t> SelectedRows(HWND list) {
     return rows;
 }
 
+// Row by row: clearing "all rows" at once walks every row of a large list.
+void ClearSelection(HWND list) {
+    for (size_t row : SelectedRows(list)) ListView_SetItemState(list, static_cast<int>(row), 0, LVIS_SELECTED);
+    const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+    if (focused >= 0) ListView_SetItemState(list, focused, 0, LVIS_FOCUSED);
+}
+
 // An owner-data list view keeps selection by position: a row inserted above shifts it.
 void ShiftSelectionForInsert(HWND list, size_t inserted, const std::vector<size_t>& selected, int focused) {
-    ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ClearSelection(list);
     for (size_t row : selected) {
         const size_t moved = row >= inserted ? row + 1 : row;
         ListView_SetItemState(list, static_cast<int>(moved), LVIS_SELECTED, LVIS_SELECTED);
@@ -88,7 +95,7 @@ int16_t OptionIndexByCaption(const FrmMain& form, const std::wstring& text) {
 void DeleteSelectedEntries(FrmMain& form) {
     HWND list = ListOf(form);
     form.list.RemoveRows(SelectedRows(list));
-    ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ClearSelection(list);
     RefreshListView(form);
 }
 
@@ -140,7 +147,7 @@ void lvwPracSoft_ColumnClick(int column) {
     FrmMain& form = *frmMain;
     form.sortKey = static_cast<int16_t>(column);
     form.sortOrder = form.sortOrder == 0 ? 1 : 0;
-    ListView_SetItemState(ListOf(form), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ClearSelection(ListOf(form));
     ApplySortOrder(form);
     RefreshListView(form);
     ShowSortArrow(form);

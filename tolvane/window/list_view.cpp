@@ -9,17 +9,58 @@
 namespace tolvane {
 namespace {
 
-// Case-insensitive, digits compared as numbers; where the system lacks the digit rule, without it.
-int CompareTexts(const std::wstring& a, const std::wstring& b) {
-    static DWORD flags = LINGUISTIC_IGNORECASE | SORT_DIGITSASNUMBERS;
-    int result = CompareStringEx(LOCALE_NAME_USER_DEFAULT, flags, a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                 static_cast<int>(b.size()), nullptr, nullptr, 0);
-    if (result == 0 && (flags & SORT_DIGITSASNUMBERS)) {
-        flags &= ~static_cast<DWORD>(SORT_DIGITSASNUMBERS);
-        result = CompareStringEx(LOCALE_NAME_USER_DEFAULT, flags, a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                 static_cast<int>(b.size()), nullptr, nullptr, 0);
+bool IsDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'\xFF10' && c <= L'\xFF19'); }
+char DigitValue(wchar_t c) { return static_cast<char>(c >= L'\xFF10' ? c - L'\xFF10' : c - L'0'); }
+
+enum : char { kNumberRun = 1, kTextRun = 2 };
+
+// The system's linguistic sort key of a run of text, without its final NUL.
+void AppendTextKey(std::string& key, const wchar_t* text, int length) {
+    const DWORD flags = LCMAP_SORTKEY | LINGUISTIC_IGNORECASE;
+    std::string bytes(static_cast<size_t>(length) * 8 + 64, '\0');
+    int size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, text, length, reinterpret_cast<LPWSTR>(bytes.data()),
+                             static_cast<int>(bytes.size()), nullptr, nullptr, 0);
+    if (size == 0) {
+        size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, text, length, nullptr, 0, nullptr, nullptr, 0);
+        bytes.assign(static_cast<size_t>(std::max(size, 0)), '\0');
+        size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, text, length, reinterpret_cast<LPWSTR>(bytes.data()),
+                             static_cast<int>(bytes.size()), nullptr, nullptr, 0);
     }
-    return result == 0 ? a.compare(b) : result - CSTR_EQUAL;
+    key.push_back(kTextRun);
+    key.append(bytes.data(), static_cast<size_t>(std::max(size - 1, 0)));
+    key.push_back('\0');
+}
+
+// A key whose byte order is the order of file names in the shell: case ignored, runs of
+// digits compared as numbers (before letters), other runs by the system's sort key. One key
+// per row and plain byte comparisons keep sorting the largest list quick.
+std::string SortKeyOf(const std::wstring& text) {
+    std::string key;
+    key.reserve(text.size() * 3 + 8);
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = i;
+        if (IsDigit(text[i])) {
+            while (end < text.size() && IsDigit(text[end])) ++end;
+            size_t first = i;
+            while (first + 1 < end && DigitValue(text[first]) == 0) ++first;  // leading zeros
+            const size_t digits = end - first;
+            key.push_back(kNumberRun);
+            key.push_back(static_cast<char>((digits >> 8) & 0xFF));
+            key.push_back(static_cast<char>(digits & 0xFF));
+            for (size_t d = first; d < end; ++d) key.push_back(static_cast<char>('0' + DigitValue(text[d])));
+        } else {
+            while (end < text.size() && !IsDigit(text[end])) ++end;
+            AppendTextKey(key, text.data() + i, static_cast<int>(end - i));
+        }
+        i = end;
+    }
+    return key;
+}
+
+bool KeyLess(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
 }
 
 }  // namespace
@@ -72,10 +113,24 @@ void ApplySortOrder(FrmMain& form) {
     const int column = form.sortKey >= 0 && form.sortKey <= 4 ? form.sortKey : 0;
     const bool descending = form.sortOrder != 0;
     auto texts = std::make_shared<const SortTexts>(column);
-    form.list.SetOrdering([texts, descending](const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) {
-        const int order = CompareTexts(texts->Of(a), texts->Of(b));
-        return descending ? order > 0 : order < 0;
-    });
+    auto less = [texts, descending](const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) {
+        const std::string ka = SortKeyOf(texts->Of(a)), kb = SortKeyOf(texts->Of(b));
+        return descending ? KeyLess(kb, ka) : KeyLess(ka, kb);
+    };
+    // A whole list: one key per row, then a stable sort of the keys.
+    auto sorter = [texts, descending](std::vector<launchlist::LaunchEntry>& rows) {
+        std::vector<std::pair<std::string, size_t>> keys;
+        keys.reserve(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) keys.emplace_back(SortKeyOf(texts->Of(rows[i])), i);
+        std::stable_sort(keys.begin(), keys.end(), [descending](const auto& a, const auto& b) {
+            return descending ? KeyLess(b.first, a.first) : KeyLess(a.first, b.first);
+        });
+        std::vector<launchlist::LaunchEntry> sorted;
+        sorted.reserve(rows.size());
+        for (const auto& [key, index] : keys) sorted.push_back(std::move(rows[index]));
+        rows = std::move(sorted);
+    };
+    form.list.SetOrdering(less, sorter);
 }
 
 void RefreshListView(FrmMain& form) {
