@@ -25,7 +25,7 @@ target_link_libraries(tolvane_core PUBLIC tolvane_platform comctl32 comdlg32 she
 
 set(_tolvane_rc ${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.rc)
 set_source_files_properties(${_tolvane_rc} PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/tolvane/resources/resource.h;${CMAKE_SOURCE_DIR}/tolvane/resources/app.ico;${CMAKE_SOURCE_DIR}/tolvane/resources/tvd.ico;${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.manifest")
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/tolvane/resources/resource.h;${CMAKE_SOURCE_DIR}/tolvane/resources/about.rc;${CMAKE_SOURCE_DIR}/tolvane/resources/about.h;${CMAKE_SOURCE_DIR}/tolvane/resources/app.ico;${CMAKE_SOURCE_DIR}/tolvane/resources/tvd.ico;${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.manifest")
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 
 add_executable(tolvane WIN32 tolvane/startup/winmain.cpp ${_tolvane_rc})
@@ -89,3 +89,40 @@ target_link_libraries(open_bench PRIVATE tolvane_core)
 target_link_options(open_bench PRIVATE ${_static_link} -municode)
 add_dependencies(open_bench tolvane)
 
+# QUENFAR: the settings remover. It takes the settings store and the few platform helpers it
+# needs as sources of its own, so nothing else of TOLVANE reaches it.
+set(_quenfar_rc ${CMAKE_SOURCE_DIR}/quenfar/quenfar.rc)
+set_source_files_properties(${_quenfar_rc} PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/quenfar/resource.h;${CMAKE_SOURCE_DIR}/quenfar/quenfar.ico;${CMAKE_SOURCE_DIR}/quenfar/quenfar.manifest")
+add_executable(quenfar WIN32
+  quenfar/winmain.cpp
+  quenfar/mdl_quenfar.cpp
+  settings/settings_store.cpp
+  settings/setting_number.cpp
+  platform/registry.cpp
+  platform/text.cpp
+  platform/prompts.cpp
+  ${_quenfar_rc})
+set_target_properties(quenfar PROPERTIES OUTPUT_NAME QUENFAR SUFFIX .EXE)
+target_include_directories(quenfar PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(quenfar PRIVATE advapi32 user32 comdlg32)
+target_link_options(quenfar PRIVATE ${_static_link} -municode -s)
+add_dependencies(e2e_tests quenfar)
+
+# Help file: the generator is a host tool, built with the host compiler and run on every build.
+file(GLOB _helpgen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/helpgen/*.cpp ${CMAKE_SOURCE_DIR}/helpgen/*.h)
+file(GLOB _helpgen_cpp CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/helpgen/*.cpp)
+file(GLOB _help_source CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/help/*)
+set(_helpgen ${CMAKE_BINARY_DIR}/helpgen)
+add_custom_command(OUTPUT ${_helpgen}
+  COMMAND c++ -std=c++20 -O2 -Wall -Wextra -Werror -I${CMAKE_SOURCE_DIR} ${_helpgen_cpp} -o ${_helpgen}
+  DEPENDS ${_helpgen_sources}
+  COMMENT "Building the help generator with the host compiler"
+  VERBATIM)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin
+  COMMAND ${_helpgen} ${CMAKE_SOURCE_DIR}/docs/help ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT
+  DEPENDS ${_helpgen} ${_help_source}
+  COMMENT "Generating TOLVANE.HLP"
+  VERBATIM)
+add_custom_target(help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT)

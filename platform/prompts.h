@@ -52,4 +52,33 @@ void SetFileDialogAnswerer(FileDialogAnswerer answerer);
 // The filter in the form the dialog reads: every bar a NUL, and the whole ended by two NULs.
 std::wstring DialogFilter(const std::wstring& barred);
 
+// A one-line question with a default answer, as the program asks it.
+struct InputBoxCall {
+    HWND owner;
+    std::wstring prompt;
+    std::wstring title;
+    std::wstring defaultAnswer;
+};
+
+// The program's own dialog resource that shows the question: a static control for the prompt,
+// a one-line edit control for the answer, and the buttons IDOK and IDCANCEL, whose texts are
+// set from here so that every text comes from the program's string table.
+struct InputBoxForm {
+    HINSTANCE module;
+    UINT dialog;
+    int promptControl;
+    int answerControl;
+    std::wstring okText;
+    std::wstring cancelText;
+};
+
+// Shows the form modally with the default answer selected; the text in the field on OK, ""
+// on Cancel (the Cancel button, Escape or the close box). Or the answerer, when one is
+// installed. Throws failure 5 when the form cannot be shown.
+std::wstring ShowInputBox(const InputBoxForm& form, const InputBoxCall& call);
+
+// Answers with the typed text, or nullopt for Cancel.
+using InputBoxAnswerer = std::function<std::optional<std::wstring>(const InputBoxCall&)>;
+void SetInputBoxAnswerer(InputBoxAnswerer answerer);
+
 }  // namespace platform

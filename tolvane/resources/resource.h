@@ -9,6 +9,8 @@
 #define IDM_MAIN 100
 #define IDM_POPUP 110
 #define IDA_MAIN 120
+// The input box of the shortcut command.
+#define IDD_INPUT_BOX 130
 
 // String table.
 #define IDS_PRODUCT 1
@@ -93,6 +95,8 @@
 #define IDS_COL_WINDOW_STATE 1023
 #define IDS_COL_PRAC_STATE 1024
 #define IDS_FILTER_ALL 1030
+#define IDS_INPUT_OK 1040
+#define IDS_INPUT_CANCEL 1041
 
 // Menu commands.
 #define IDM_FILE_NEW 2001
@@ -124,3 +128,7 @@
 #define IDC_OPT_WINDOW_STATE_2 3013
 #define IDC_CHK_PRACTICE 3014
 #define IDC_CMD_ADDITION 3015
+
+// Controls of the input box.
+#define IDC_INPUT_PROMPT 3101
+#define IDC_INPUT_ANSWER 3102

@@ -7,13 +7,14 @@
 
 #include "platform/failure.h"
 #include "platform/prompts.h"
-#include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tolvane/resources/resource.h"
+#include "tolvane/shell/file_type.h"
 #include "tolvane/startup/command_line.h"
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/frm_main.h"
+#include "tolvane/window/help.h"
 #include "tolvane/window/list_columns.h"
 #include "tolvane/window/list_editing.h"
 #include "tolvane/window/list_view.h"
@@ -68,13 +69,6 @@ void Report(const std::wstring& text) {
                           MB_OK | MB_ICONERROR);
 }
 
-// The check mark shows whether the data-file type can be opened with full access.
-void SetAssociationCheck() {
-    const std::wstring extension = platform::LoadText(IDS_PERIOD) + platform::LoadText(IDS_EXT_TVD);
-    platform::UniqueKey key = platform::OpenKey(HKEY_CLASSES_ROOT, extension, KEY_ALL_ACCESS);
-    if (key) CheckMenuItem(GetMenu(frmMain->hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND | MF_CHECKED);
-}
-
 void RestoreSortSettings() {
     frmMain->sortKey = static_cast<int16_t>(
         ReadSettingNumber(Section::Data, IDS_KEY_SORT_KEY, settings::NumberType::Int16, 0));
@@ -106,6 +100,7 @@ void Main() {
 }
 
 void QuitProgram() {
+    if (frmMain != nullptr) QuitHelp(frmMain->hwnd);
     UnloadMainWindow();
     ExitProcess(0);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "tolvane/paths/path_fields.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/list_columns.h"
@@ -101,6 +102,7 @@ void CreateControls(FrmMain& form) {
     }
     SetWindowSubclass(list, MouseMoveSubclass, kSavesColumnsAndPosition, 0);
     SetWindowSubclass(ListView_GetHeader(list), MouseMoveSubclass, kSavesColumnsAndPosition, 0);
+    InstallPathFields(form);
 }
 
 void PaintLines(const FrmMain& form) {

@@ -1,0 +1,40 @@
+// helpgen SOURCE_DIR OUTPUT.HLP [OUTPUT.CNT]: builds the help file from its readable source.
+#include "helpgen/help_builder.h"
+#include "helpgen/source_parser.h"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+void Write(const std::filesystem::path& path, const char* data, std::size_t size) {
+    const auto temp = std::filesystem::path(path.string() + ".tmp");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(data, static_cast<std::streamsize>(size));
+        if (!out) throw std::runtime_error("cannot write " + temp.string());
+    }
+    // Renamed into place so that a failed run never leaves half a file for the build to trust.
+    std::filesystem::rename(temp, path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: helpgen SOURCE_DIR OUTPUT.HLP [OUTPUT.CNT]\n";
+        return 2;
+    }
+    try {
+        const std::filesystem::path hlp = argv[2];
+        const auto built = helpgen::BuildHelp(helpgen::LoadHelpSource(argv[1]), hlp.filename().string());
+        Write(hlp, reinterpret_cast<const char*>(built.hlp.data()), built.hlp.size());
+        if (argc == 4) Write(argv[3], built.cnt.data(), built.cnt.size());
+    } catch (const std::exception& e) {
+        std::cerr << "helpgen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,343 @@
+// The shell integration of the real TOLVANE, used as a user uses it: the type registered from
+// the File menu and a data file then opened through the shell; a shortcut made through the
+// input boxes and then started through the shell, which runs the list's entries (the probe).
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ansi.h"
+#include "platform/registry.h"
+#include "platform/unique.h"
+#include "tests/e2e/driver.h"
+#include "tolvane/launchlist/data_file_codec.h"
+#include "tolvane/resources/resource.h"
+
+using launchlist::LaunchEntry;
+
+namespace {
+
+const wchar_t kMainClass[] = L"TolvaneMainWindow";
+const wchar_t kNode[] = L"Software\\VB and VBA Program Settings\\Morvik";
+const wchar_t kUserClasses[] = L"Software\\Classes\\";
+constexpr DWORD kPollMs = 20;
+
+template <typename Done>
+bool PollUntil(DWORD timeoutMs, Done done) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount64() >= deadline) return done();
+        Sleep(kPollMs);
+    }
+}
+
+bool FileExists(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadBytes(const std::wstring& path) {
+    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!f) return "-";
+    std::string bytes(4096, '\0');
+    DWORD read = 0;
+    ReadFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    bytes.resize(read);
+    return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written;
+    WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+std::string Encoded(const std::vector<LaunchEntry>& rows) {
+    return launchlist::EncodeDataFile(rows, false, platform::ToAnsi).bytes;
+}
+
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    platform::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
+    if (find) {
+        do {
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(folder + name + L"\\");
+            } else {
+                SetFileAttributesW((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW((folder + name).c_str());
+            }
+        } while (FindNextFileW(find.get(), &data));
+    }
+    find.reset();
+    RemoveDirectoryW(folder.c_str());
+}
+
+std::wstring TemplatePath() {
+    wchar_t folder[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_TEMPLATES, nullptr, SHGFP_TYPE_CURRENT, folder);
+    return std::wstring(folder) + L"\\TOLVANE.TVD";
+}
+
+std::optional<std::wstring> ClassesValue(const std::wstring& key) {
+    platform::UniqueKey k = platform::OpenKey(HKEY_CLASSES_ROOT, key);
+    if (!k) return std::nullopt;
+    return platform::ReadStringValue(k.get(), L"");
+}
+
+// A process started by the test or by the shell; killed when the test leaves it running.
+class Started {
+public:
+    explicit Started(HANDLE process) : process_(process) {}
+    Started(Started&&) = default;
+    ~Started() {
+        if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_.get(), 1);
+            WaitForSingleObject(process_.get(), e2e::kDefaultTimeoutMs);
+        }
+    }
+    DWORD ProcessId() const { return process_ ? GetProcessId(process_.get()) : 0; }
+    bool WaitForExit() const {
+        return process_ && WaitForSingleObject(process_.get(), e2e::kDefaultTimeoutMs) == WAIT_OBJECT_0;
+    }
+
+private:
+    platform::UniqueHandle process_;
+};
+
+// The program at a full path, with the arguments after its quoted name.
+Started StartAt(const std::wstring& program, const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info))
+        return Started(nullptr);
+    CloseHandle(info.hThread);
+    return Started(info.hProcess);
+}
+
+// What the shell does on a double-click: the file's "open" verb. The process is known only when
+// the shell started it itself (a shortcut is handed on, and the start is not reported back).
+std::optional<Started> ShellOpen(const std::wstring& file) {
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.lpVerb = L"open";
+    info.lpFile = file.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExW(&info)) return std::nullopt;
+    return Started(info.hProcess);
+}
+
+// TOLVANE holds this for its whole life.
+bool TolvaneRuns() {
+    platform::UniqueHandle instance(OpenMutexW(SYNCHRONIZE, FALSE, L"Local\\Morvik.Tolvane.Instance"));
+    return static_cast<bool>(instance);
+}
+
+void Exit(HWND window, const Started& program) {
+    e2e::PostCommand(window, IDM_FILE_EXIT);
+    ASSERT_TRUE(program.WaitForExit());
+}
+
+class ShellIntegration : public testing::Test {
+protected:
+    void SetUp() override {
+        Clean();
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        // Blanks and double-byte characters in the program's folder.
+        folder_ = std::wstring(temp) + L"ツール 置き場 " + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        RemoveTree(folder_);
+        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+        // The real extension in lower case: the registration still names ".EXE".
+        program_ = folder_ + L"Tolvane.exe";
+        ASSERT_TRUE(CopyFileW((e2e::TestFolder() + L"\\TOLVANE.EXE").c_str(), program_.c_str(), FALSE));
+        probe_ = folder_ + L"PROBE.EXE";
+        ASSERT_TRUE(CopyFileW((e2e::TestFolder() + L"\\PROBE.EXE").c_str(), probe_.c_str(), FALSE));
+        log_ = folder_ + L"probe.log";
+        SetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", log_.c_str());
+    }
+    void TearDown() override {
+        SetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", nullptr);
+        Clean();
+        RemoveTree(folder_);
+    }
+
+    static void Clean() {
+        platform::DeleteTree(HKEY_CURRENT_USER, kNode);
+        for (const wchar_t* key : {L".tvd", L"tvdfile"}) {
+            platform::DeleteTree(HKEY_CLASSES_ROOT, key);
+            platform::DeleteTree(HKEY_CURRENT_USER, kUserClasses + std::wstring(key));
+        }
+        SetFileAttributesW(TemplatePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(TemplatePath().c_str());
+    }
+
+    std::wstring folder_, program_, probe_, log_;
+};
+
+}  // namespace
+
+TEST_F(ShellIntegration, RegisteredTypeOpensADataFileFromTheShellAndUnregisters) {
+    const std::wstring registeredPath = folder_ + L"Tolvane.EXE";
+    {
+        Started tolvane = StartAt(program_, L"");
+        HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
+        ASSERT_NE(window, nullptr);
+        e2e::PostCommand(window, IDM_FILE_ASSOCIATION);
+        ASSERT_TRUE(PollUntil(e2e::kDefaultTimeoutMs, [&] { return FileExists(TemplatePath()); }));
+        EXPECT_EQ(ClassesValue(L".tvd"), L"tvdfile");
+        EXPECT_EQ(ClassesValue(L"tvdfile\\DefaultIcon"), registeredPath + L",1");
+        EXPECT_EQ(ClassesValue(L"tvdfile\\shell\\open\\command"), L"\"" + registeredPath + L"\" \"%1\"");
+        EXPECT_EQ(ReadBytes(TemplatePath()), std::string("TVd\0\0\0", 6));
+        EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), L"#32770").empty());
+        Exit(window, tolvane);
+    }
+
+    const std::wstring list = folder_ + L"my list.tvd";
+    WriteBytes(list, Encoded({
+        {L"C:\\B.EXE", L"C:\\", L"", launchlist::kMinimised, launchlist::kStop},
+        {probe_, L"", L"-x", launchlist::kNormal, launchlist::kRun},
+    }));
+    {
+        std::optional<Started> shellStarted = ShellOpen(list);
+        ASSERT_TRUE(shellStarted) << "the shell found no program for the data file";
+        const Started& opened = *shellStarted;
+        ASSERT_NE(opened.ProcessId(), 0u);
+        HWND window = e2e::WaitForMainWindow(opened.ProcessId(), kMainClass);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(e2e::WindowText(window), L"Tolvane");
+        HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
+        ASSERT_NE(listView, nullptr);
+        const auto rows = e2e::ReadListView(listView, 5);
+        ASSERT_EQ(rows.size(), 2u) << "the file is read into the list";
+        EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"C:\\B.EXE", L"C:\\", L"", L"最小化", L"停止"}));
+        EXPECT_EQ(rows[1], (std::vector<std::wstring>{probe_, L"", L"-x", L"普通", L"実行"}));
+        EXPECT_TRUE(e2e::ReadProbeLog(log_).empty()) << "opening is not a batch run";
+
+        // The item starts checked, so the next click unregisters.
+        e2e::PostCommand(window, IDM_FILE_ASSOCIATION);
+        ASSERT_TRUE(PollUntil(e2e::kDefaultTimeoutMs, [&] { return !FileExists(TemplatePath()); }));
+        EXPECT_FALSE(platform::OpenKey(HKEY_CLASSES_ROOT, L".tvd"));
+        EXPECT_FALSE(platform::OpenKey(HKEY_CLASSES_ROOT, L"tvdfile"));
+        EXPECT_TRUE(e2e::FindTopLevelWindows(opened.ProcessId(), L"#32770").empty());
+        Exit(window, opened);
+    }
+}
+
+namespace {
+
+struct InputBoxShown {
+    HWND box;
+    std::wstring title, prompt, field;
+    std::vector<std::wstring> buttons;
+};
+
+// The next input box of the process, once the one before it has gone.
+std::optional<InputBoxShown> WaitForInputBox(DWORD processId) {
+    auto shown = e2e::WaitForMessageBox(processId);
+    if (!shown) return std::nullopt;
+    return InputBoxShown{shown->window, shown->title, e2e::WindowText(GetDlgItem(shown->window, IDC_INPUT_PROMPT)),
+                         e2e::WindowText(GetDlgItem(shown->window, IDC_INPUT_ANSWER)), e2e::ButtonTexts(shown->window)};
+}
+
+void Answer(const InputBoxShown& shown, const std::optional<std::wstring>& typed) {
+    if (typed) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(GetDlgItem(shown.box, IDC_INPUT_ANSWER), WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(typed->c_str()), SMTO_ABORTIFHUNG, 5000, &ignored);
+    }
+    ASSERT_TRUE(e2e::Press(shown.box, IDOK));
+    ASSERT_TRUE(e2e::WaitUntilGone(shown.box));
+}
+
+}  // namespace
+
+TEST_F(ShellIntegration, ShortcutMadeThroughTheInputBoxesRunsItsList) {
+    const std::wstring list = folder_ + L"my list.tvd";
+    WriteBytes(list, Encoded({
+        {probe_, L"", L"ran", launchlist::kNormal, launchlist::kRun},
+        {probe_, L"", L"stopped", launchlist::kNormal, launchlist::kStop},
+    }));
+    const std::wstring link = folder_ + L"my list.LNK";
+    {
+        Started tolvane = StartAt(program_, L"\"" + list + L"\"");
+        HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
+        ASSERT_NE(window, nullptr);
+        e2e::PostCommand(window, IDM_FILE_SHORTCUT);
+        const struct {
+            std::wstring prompt, defaultAnswer;
+        } questions[] = {
+            {L"作成するショートカット名を入力してください。", L"my list"},
+            {L"作成するフォルダを入力してください。", folder_},
+            {L"実行するファイルを入力してください。", list},
+        };
+        for (const auto& q : questions) {
+            SCOPED_TRACE(testing::PrintToString(q.prompt));
+            const auto shown = WaitForInputBox(tolvane.ProcessId());
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->title, L"Tolvane");
+            EXPECT_EQ(shown->prompt, q.prompt);
+            EXPECT_EQ(shown->field, q.defaultAnswer);
+            EXPECT_EQ(shown->buttons, (std::vector<std::wstring>{L"OK", L"キャンセル"}));
+            Answer(*shown, std::nullopt);
+        }
+        ASSERT_TRUE(PollUntil(e2e::kDefaultTimeoutMs, [&] { return FileExists(link); }));
+        EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), L"#32770").empty()) << "success shows nothing";
+        // The batch run that follows would end at once while the editor runs.
+        Exit(window, tolvane);
+    }
+
+    ASSERT_FALSE(TolvaneRuns());
+    ASSERT_TRUE(ShellOpen(link)) << "the shell could not start the shortcut";
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
+    EXPECT_TRUE(PollUntil(e2e::kDefaultTimeoutMs, [] { return !TolvaneRuns(); })) << "a batch run ends by itself";
+    Sleep(300);  // anything started by mistake would have recorded by now
+    const auto records = e2e::ReadProbeLog(log_);
+    ASSERT_EQ(records.size(), 1u) << "only the entry marked to run starts";
+    EXPECT_EQ(records[0].commandLine.substr(records[0].commandLine.size() - 4), L" ran");
+    EXPECT_TRUE(e2e::FindTopLevelWindows(0, kMainClass).empty());
+}
+
+TEST_F(ShellIntegration, MissingFolderIsReportedAndCancelMakesNothing) {
+    Started tolvane = StartAt(program_, L"");
+    HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+
+    e2e::PostCommand(window, IDM_FILE_SHORTCUT);
+    auto shown = WaitForInputBox(tolvane.ProcessId());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->field, L"") << "an untitled list offers no name";
+    Answer(*shown, L"Run all");
+    shown = WaitForInputBox(tolvane.ProcessId());
+    ASSERT_TRUE(shown);
+    Answer(*shown, folder_ + L"missing");
+    const auto message = e2e::WaitForMessageBox(tolvane.ProcessId());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->title, L"Tolvane");
+    EXPECT_EQ(message->text, L"ショートカットが作成できません。");
+    EXPECT_EQ(e2e::ButtonIds(message->window), std::vector<int>{IDOK});
+    EXPECT_EQ(e2e::MessageBoxIcon(message->window), e2e::BoxIcon::Error);
+    ASSERT_TRUE(e2e::Press(message->window, IDOK));
+    ASSERT_TRUE(e2e::WaitUntilGone(message->window));
+
+    e2e::PostCommand(window, IDM_FILE_SHORTCUT);
+    shown = WaitForInputBox(tolvane.ProcessId());
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(e2e::Press(shown->box, IDCANCEL));
+    ASSERT_TRUE(e2e::WaitUntilGone(shown->box));
+    Sleep(300);  // a second question would be up by now
+    EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), L"#32770").empty());
+    EXPECT_FALSE(FileExists(folder_ + L"Run all.LNK"));
+    Exit(window, tolvane);
+}

@@ -1,0 +1,136 @@
+#include "tolvane/shell/file_type.h"
+
+#include <shlobj.h>
+
+#include "platform/failure.h"
+#include "platform/prompts.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "tolvane/launchlist/data_file.h"
+#include "tolvane/launchlist/launch_list.h"
+#include "tolvane/paths/path_fs.h"
+#include "tolvane/paths/path_rules.h"
+#include "tolvane/resources/resource.h"
+#include "tolvane/shell/program_path.h"
+#include "tolvane/window/frm_main.h"
+
+namespace tolvane {
+
+const wchar_t kUserClasses[] = L"Software\\Classes";
+
+namespace {
+
+using platform::LoadText;
+
+std::wstring ExtensionKey() { return LoadText(IDS_PERIOD) + LoadText(IDS_EXT_TVD); }
+
+// Below the classes root the keys stand alone; in the user's part they follow its path.
+struct ClassesPlace {
+    HKEY root;
+    std::wstring prefix;
+};
+
+ClassesPlace SystemClasses() { return {HKEY_CLASSES_ROOT, L""}; }
+ClassesPlace UserClasses() { return {HKEY_CURRENT_USER, kUserClasses + LoadText(IDS_BACKSLASH)}; }
+
+// Writes every value; on the first refusal takes the extension key away again, since half a
+// registration would lead the shell to a type without its command.
+LSTATUS WriteValues(const ClassesPlace& place, const std::vector<RegistryValue>& values) {
+    for (const RegistryValue& value : values) {
+        platform::UniqueKey key;
+        LSTATUS status = platform::CreateKey(place.root, place.prefix + value.key, key);
+        if (status == ERROR_SUCCESS) status = platform::WriteStringValue(key.get(), value.name, value.data);
+        if (status != ERROR_SUCCESS) {
+            platform::DeleteTree(place.root, place.prefix + ExtensionKey());
+            return status;
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
+bool ExtensionOpens(const ClassesPlace& place) {
+    return static_cast<bool>(platform::OpenKey(place.root, place.prefix + ExtensionKey(), KEY_ALL_ACCESS));
+}
+
+}  // namespace
+
+std::vector<RegistryValue> FileTypeValues(const std::wstring& programPath) {
+    const std::wstring separator = LoadText(IDS_BACKSLASH);
+    const std::wstring extension = ExtensionKey();
+    const std::wstring typeName = LoadText(IDS_TVD_CLASS);
+    // "tvdfile" becomes "tvd file".
+    const std::wstring description = typeName.substr(0, 3) + LoadText(IDS_BLANK) +
+                                     typeName.substr(typeName.size() < 4 ? 0 : typeName.size() - 4);
+    return {
+        {extension, L"", typeName},
+        {extension + separator + LoadText(IDS_SHELL_NEW), LoadText(IDS_FILE_NAME), LoadText(IDS_TEMPLATE_NAME)},
+        {typeName, L"", description},
+        {typeName + separator + LoadText(IDS_DEFAULT_ICON), L"", programPath + LoadText(IDS_ICON_INDEX)},
+        {typeName + separator + LoadText(IDS_OPEN_COMMAND), L"",
+         L"\"" + programPath + L"\"" + LoadText(IDS_OPEN_ARGUMENT)},
+    };
+}
+
+std::wstring TemplatePath() {
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_TEMPLATES, nullptr, SHGFP_TYPE_CURRENT, folder)) || !folder[0])
+        return {};
+    return paths::SetTrailingBackslash(folder, true) + LoadText(IDS_TEMPLATE_NAME);
+}
+
+bool FileTypeRegistered() { return ExtensionOpens(SystemClasses()) || ExtensionOpens(UserClasses()); }
+
+void RegisterFileType() {
+    const std::vector<RegistryValue> values = FileTypeValues(ProgramPath());
+    // Nothing of an earlier registration of the extension survives, in either place.
+    for (const ClassesPlace& place : {SystemClasses(), UserClasses()})
+        platform::DeleteTree(place.root, place.prefix + ExtensionKey());
+    // A normal user of a current Windows may not write the machine-wide part that new keys of
+    // the classes root go to; the user's own part is read by the shell all the same.
+    if (WriteValues(SystemClasses(), values) != ERROR_SUCCESS) WriteValues(UserClasses(), values);
+
+    const HWND owner = frmMain ? frmMain->hwnd : nullptr;
+    const std::wstring templatePath = TemplatePath();
+    if (templatePath.empty()) {
+        platform::ShowMessage(owner, LoadText(IDS_CANNOT_SAVE), LoadText(IDS_PRODUCT), MB_OK | MB_ICONERROR);
+        return;
+    }
+    WriteDataFile(templatePath, launchlist::LaunchList{}, true, owner);
+}
+
+void UnregisterFileType() {
+    for (const ClassesPlace& place : {SystemClasses(), UserClasses()}) {
+        platform::DeleteTree(place.root, place.prefix + ExtensionKey());
+        platform::DeleteTree(place.root, place.prefix + LoadText(IDS_TVD_CLASS));
+    }
+}
+
+void DeleteTemplateFile(const std::wstring& path) {
+    if (!paths::PathExists(path, true, false)) return;
+    if (SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL) && DeleteFileW(path.c_str())) return;
+    const DWORD error = GetLastError();
+    // In use elsewhere (failure 55): left as it is. Gone meanwhile: nothing left to do.
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_FILE_NOT_FOUND) return;
+    throw platform::Failure(platform::kInvalidArgument, platform::DescribeError(error));
+}
+
+void SetAssociationCheck() {
+    CheckMenuItem(GetMenu(frmMain->hwnd), IDM_FILE_ASSOCIATION,
+                  MF_BYCOMMAND | (FileTypeRegistered() ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void mnuFileAssociation_Click() {
+    const UINT state = GetMenuState(GetMenu(frmMain->hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND);
+    if (state != static_cast<UINT>(-1) && (state & MF_CHECKED)) {
+        UnregisterFileType();
+        const std::wstring templatePath = TemplatePath();
+        if (!templatePath.empty()) DeleteTemplateFile(templatePath);
+    } else {
+        RegisterFileType();
+    }
+    // So that the data files' icons and the New menu follow without a restart.
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    SetAssociationCheck();
+}
+
+}  // namespace tolvane

@@ -1,0 +1,53 @@
+#pragma once
+// Registration of the data-file type with the shell: the keys of the extension and of its
+// type, the template that the shell's New menu copies, and the check mark of the File menu
+// item that shows whether the type is registered.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tolvane {
+
+// One string value of the registration: the key below the classes root, the value's name
+// ("" for the key's default value) and its text.
+struct RegistryValue {
+    std::wstring key;
+    std::wstring name;
+    std::wstring data;
+};
+
+// The values that register the type for the program at programPath, in the order they are
+// written. The open command quotes the program path, so that a path with blanks starts this
+// program and no other.
+std::vector<RegistryValue> FileTypeValues(const std::wstring& programPath);
+
+// The per-user part of the classes root, below HKEY_CURRENT_USER.
+extern const wchar_t kUserClasses[];
+
+// The template in the user's Templates folder, where the shell looks for a ShellNew file name
+// first and where every user may write; "" when the system names no such folder.
+std::wstring TemplatePath();
+
+// Whether the extension key opens with full access through the classes root or in the user's
+// own classes: what this program can change counts as registered.
+bool FileTypeRegistered();
+
+// Writes the keys through the classes root, or in the user's own classes where the classes
+// root refuses, then the template (with the save-failure message when it cannot be written).
+// The extension key is rebuilt from scratch; other keys of an existing type stay.
+void RegisterFileType();
+// Removes the extension and the type, with everything below them, from both places where
+// they exist and may be removed.
+void UnregisterFileType();
+// Deletes the file at the path, read-only or not; nothing when there is no such file. A file
+// in use stays; any other refusal throws failure 5.
+void DeleteTemplateFile(const std::wstring& path);
+
+// Sets the check mark of the File menu item from FileTypeRegistered.
+void SetAssociationCheck();
+// Registers the type when the item is unchecked, else unregisters it and deletes the
+// template; then tells the shell once and shows the outcome in the check mark.
+void mnuFileAssociation_Click();
+
+}  // namespace tolvane

@@ -1,0 +1,11 @@
+#pragma once
+// The path under which the shell and shortcuts start TOLVANE.
+#include <string>
+
+namespace tolvane {
+
+// The folder that holds the running program with a trailing backslash, the program file's
+// name without its extension, then ".EXE" in upper case whatever the real extension's case.
+std::wstring ProgramPath();
+
+}  // namespace tolvane

@@ -1,0 +1,28 @@
+#pragma once
+// Shortcuts that run a data file in batch mode: TOLVANE.EXE, "-p", a blank and the file.
+#include <windows.h>
+
+#include <string>
+
+namespace tolvane {
+
+// The text before the last period of the name; empty when the name has no period.
+std::wstring StripExtension(const std::wstring& name);
+
+struct ShortcutTarget {
+    std::wstring path;
+    std::wstring arguments;
+    std::wstring workingFolder;
+};
+
+// Writes a shortcut file at linkPath (replacing a file there) that starts the target in a
+// normal window. S_OK, or the HRESULT of the first step that failed.
+HRESULT CreateShortcut(const std::wstring& linkPath, const ShortcutTarget& target);
+
+// Asks for the shortcut's name, its folder and the data file to run, each with a default from
+// the current file, then writes "<folder>\<name>.LNK". An empty or cancelled name or folder
+// ends quietly; a missing folder, a file named like the shortcut without extension, an
+// existing shortcut of that name, or a shortcut that cannot be written shows the failure message.
+void mnuFileShortcut_Click();
+
+}  // namespace tolvane

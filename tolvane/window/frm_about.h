@@ -1,0 +1,12 @@
+#pragma once
+// The About box: modal, made anew for each showing.
+#include <windows.h>
+
+namespace tolvane {
+
+// Shows the box and returns once it is closed.
+void ShowAboutBox();
+// Places its controls for its fixed client area of 274 × 154 pixels.
+void LayoutAboutBox(HWND box);
+
+}  // namespace tolvane
