@@ -126,3 +126,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR
   COMMENT "Generating TOLVANE.HLP"
   VERBATIM)
 add_custom_target(help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT)
+
+add_executable(completion_bench bench/completion_bench.cpp ${_tolvane_rc})
+target_link_libraries(completion_bench PRIVATE tolvane_core)
+target_link_options(completion_bench PRIVATE ${_static_link} -municode)
