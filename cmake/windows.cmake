@@ -3,12 +3,16 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 # Only the DLLs every Windows has: the C and C++ runtimes go in statically.
 set(_static_link -static -static-libgcc -static-libstdc++)
+# Sections the programs never reach are left out of them.
+add_compile_options(-ffunction-sections -fdata-sections)
+set(_program_link ${_static_link} -Wl,--gc-sections -s)
 
 add_library(tolvane_platform STATIC
   platform/ansi.cpp
   platform/text.cpp
   platform/registry.cpp
   platform/prompts.cpp
+  platform/dialog_prompts.cpp
   settings/settings_store.cpp
 )
 target_include_directories(tolvane_platform PUBLIC ${CMAKE_SOURCE_DIR})
@@ -31,7 +35,7 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 add_executable(tolvane WIN32 tolvane/startup/winmain.cpp ${_tolvane_rc})
 set_target_properties(tolvane PROPERTIES OUTPUT_NAME TOLVANE SUFFIX .EXE)
 target_link_libraries(tolvane PRIVATE tolvane_core)
-target_link_options(tolvane PRIVATE ${_static_link} -municode -s)
+target_link_options(tolvane PRIVATE ${_program_link} -municode)
 
 # Tests ---------------------------------------------------------------------
 if(NOT EXISTS ${TOLVANE_GTEST_DIR}/CMakeLists.txt)
@@ -105,8 +109,8 @@ add_executable(quenfar WIN32
   ${_quenfar_rc})
 set_target_properties(quenfar PROPERTIES OUTPUT_NAME QUENFAR SUFFIX .EXE)
 target_include_directories(quenfar PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(quenfar PRIVATE advapi32 user32 comdlg32)
-target_link_options(quenfar PRIVATE ${_static_link} -municode -s)
+target_link_libraries(quenfar PRIVATE advapi32 user32)
+target_link_options(quenfar PRIVATE ${_program_link} -municode)
 add_dependencies(e2e_tests quenfar)
 
 # Help file: the generator is a host tool, built with the host compiler and run on every build.
