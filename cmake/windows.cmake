@@ -37,6 +37,43 @@ set_target_properties(tolvane PROPERTIES OUTPUT_NAME TOLVANE SUFFIX .EXE)
 target_link_libraries(tolvane PRIVATE tolvane_core)
 target_link_options(tolvane PRIVATE ${_program_link} -municode)
 
+# QUENFAR: the settings remover. It takes the settings store and the few platform helpers it
+# needs as sources of its own, so nothing else of TOLVANE reaches it.
+set(_quenfar_rc ${CMAKE_SOURCE_DIR}/quenfar/quenfar.rc)
+set_source_files_properties(${_quenfar_rc} PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/quenfar/resource.h;${CMAKE_SOURCE_DIR}/quenfar/quenfar.ico;${CMAKE_SOURCE_DIR}/quenfar/quenfar.manifest")
+add_executable(quenfar WIN32
+  quenfar/winmain.cpp
+  quenfar/mdl_quenfar.cpp
+  settings/settings_store.cpp
+  settings/setting_number.cpp
+  platform/registry.cpp
+  platform/text.cpp
+  platform/prompts.cpp
+  ${_quenfar_rc})
+set_target_properties(quenfar PROPERTIES OUTPUT_NAME QUENFAR SUFFIX .EXE)
+target_include_directories(quenfar PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(quenfar PRIVATE advapi32 user32)
+target_link_options(quenfar PRIVATE ${_program_link} -municode)
+
+# Help file: the generator is a host tool, built with the host compiler and run on every build.
+file(GLOB _helpgen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/helpgen/*.cpp ${CMAKE_SOURCE_DIR}/helpgen/*.h)
+file(GLOB _helpgen_cpp CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/helpgen/*.cpp)
+file(GLOB _help_source CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/help/*)
+set(_helpgen ${CMAKE_BINARY_DIR}/helpgen)
+add_custom_command(OUTPUT ${_helpgen}
+  COMMAND c++ -std=c++20 -O2 -Wall -Wextra -Werror -I${CMAKE_SOURCE_DIR} ${_helpgen_cpp} -o ${_helpgen}
+  DEPENDS ${_helpgen_sources}
+  COMMENT "Building the help generator with the host compiler"
+  VERBATIM)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin
+  COMMAND ${_helpgen} ${CMAKE_SOURCE_DIR}/docs/help ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT
+  DEPENDS ${_helpgen} ${_help_source}
+  COMMENT "Generating TOLVANE.HLP"
+  VERBATIM)
+add_custom_target(help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT)
+
 # Tests ---------------------------------------------------------------------
 if(NOT EXISTS ${TOLVANE_GTEST_DIR}/CMakeLists.txt)
   message(STATUS "GoogleTest sources not found in ${TOLVANE_GTEST_DIR}: building the programs only")
@@ -63,7 +100,7 @@ file(GLOB _e2e_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 add_executable(e2e_tests ${_e2e_tests})
 target_link_libraries(e2e_tests PRIVATE tolvane_platform GTest::gtest)
 target_link_options(e2e_tests PRIVATE ${_static_link} -municode)
-add_dependencies(e2e_tests tolvane probe)
+add_dependencies(e2e_tests tolvane probe quenfar)
 gtest_add_tests(TARGET e2e_tests SOURCES ${_e2e_tests} TEST_LIST _e2e_test_list)
 set_tests_properties(${_e2e_test_list} PROPERTIES RUN_SERIAL ON
   PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
@@ -93,43 +130,6 @@ target_link_libraries(open_bench PRIVATE tolvane_core)
 target_link_options(open_bench PRIVATE ${_static_link} -municode)
 add_dependencies(open_bench tolvane)
 
-# QUENFAR: the settings remover. It takes the settings store and the few platform helpers it
-# needs as sources of its own, so nothing else of TOLVANE reaches it.
-set(_quenfar_rc ${CMAKE_SOURCE_DIR}/quenfar/quenfar.rc)
-set_source_files_properties(${_quenfar_rc} PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/quenfar/resource.h;${CMAKE_SOURCE_DIR}/quenfar/quenfar.ico;${CMAKE_SOURCE_DIR}/quenfar/quenfar.manifest")
-add_executable(quenfar WIN32
-  quenfar/winmain.cpp
-  quenfar/mdl_quenfar.cpp
-  settings/settings_store.cpp
-  settings/setting_number.cpp
-  platform/registry.cpp
-  platform/text.cpp
-  platform/prompts.cpp
-  ${_quenfar_rc})
-set_target_properties(quenfar PROPERTIES OUTPUT_NAME QUENFAR SUFFIX .EXE)
-target_include_directories(quenfar PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(quenfar PRIVATE advapi32 user32)
-target_link_options(quenfar PRIVATE ${_program_link} -municode)
-add_dependencies(e2e_tests quenfar)
-
-# Help file: the generator is a host tool, built with the host compiler and run on every build.
-file(GLOB _helpgen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/helpgen/*.cpp ${CMAKE_SOURCE_DIR}/helpgen/*.h)
-file(GLOB _helpgen_cpp CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/helpgen/*.cpp)
-file(GLOB _help_source CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/help/*)
-set(_helpgen ${CMAKE_BINARY_DIR}/helpgen)
-add_custom_command(OUTPUT ${_helpgen}
-  COMMAND c++ -std=c++20 -O2 -Wall -Wextra -Werror -I${CMAKE_SOURCE_DIR} ${_helpgen_cpp} -o ${_helpgen}
-  DEPENDS ${_helpgen_sources}
-  COMMENT "Building the help generator with the host compiler"
-  VERBATIM)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin
-  COMMAND ${_helpgen} ${CMAKE_SOURCE_DIR}/docs/help ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT
-  DEPENDS ${_helpgen} ${_help_source}
-  COMMENT "Generating TOLVANE.HLP"
-  VERBATIM)
-add_custom_target(help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT)
 
 add_executable(completion_bench bench/completion_bench.cpp ${_tolvane_rc})
 target_link_libraries(completion_bench PRIVATE tolvane_core)
