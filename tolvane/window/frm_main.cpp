@@ -78,17 +78,17 @@ LRESULT CALLBACK MouseMoveSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARA
 void CreateControls(FrmMain& form) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     HFONT font = FormFont(form, 0);
-    for (const ControlSpec& spec : kControls) {
-        std::wstring caption = spec.caption ? platform::LoadText(spec.caption) : std::wstring();
-        HWND control = CreateWindowExW(spec.exStyle, spec.windowClass, caption.c_str(),
-                                       WS_CHILD | WS_VISIBLE | spec.style, 0, 0, 0, 0, form.hwnd,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+    for (const ControlSpec& item : kControls) {
+        std::wstring caption = item.caption ? platform::LoadText(item.caption) : std::wstring();
+        HWND control = CreateWindowExW(item.exStyle, item.windowClass, caption.c_str(),
+                                       WS_CHILD | WS_VISIBLE | item.style, 0, 0, 0, 0, form.hwnd,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)),
                                        instance, nullptr);
         if (control == nullptr) {
             throw platform::Failure(platform::kInvalidArgument, platform::DescribeError(GetLastError()));
         }
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        form.controls[static_cast<size_t>(spec.control)] = control;
+        form.controls[static_cast<size_t>(item.control)] = control;
     }
     HWND list = form.Control(Control::lvwPracSoft);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
