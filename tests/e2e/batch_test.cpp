@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "tests/test_files.h"
 #include "platform/ansi.h"
 #include "platform/registry.h"
 #include "platform/unique.h"
@@ -40,26 +41,9 @@ protected:
         platform::DeleteTree(HKEY_CLASSES_ROOT, kDocClass);
         SetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", nullptr);
         platform::DeleteTree(HKEY_CURRENT_USER, kNode);
-        SHFileOperationDelete(folder_);
+        testfiles::RemoveTree(folder_);
     }
 
-    static void SHFileOperationDelete(const std::wstring& folder) {
-        WIN32_FIND_DATAW data;
-        platform::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
-        if (find) {
-            do {
-                const std::wstring name = data.cFileName;
-                if (name == L"." || name == L"..") continue;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    SHFileOperationDelete(folder + name + L"\\");
-                } else {
-                    DeleteFileW((folder + name).c_str());
-                }
-            } while (FindNextFileW(find.get(), &data));
-        }
-        find.reset();
-        RemoveDirectoryW(folder.c_str());
-    }
 
     void RegisterDocumentType() {
         platform::UniqueKey key;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_files.h"
 #include "platform/ansi.h"
 #include "platform/registry.h"
 #include "platform/unique.h"
@@ -61,24 +62,6 @@ std::string Encoded(const std::vector<LaunchEntry>& rows) {
     return launchlist::EncodeDataFile(rows, false, platform::ToAnsi).bytes;
 }
 
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    platform::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
-    if (find) {
-        do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(folder + name + L"\\");
-            } else {
-                SetFileAttributesW((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW((folder + name).c_str());
-            }
-        } while (FindNextFileW(find.get(), &data));
-    }
-    find.reset();
-    RemoveDirectoryW(folder.c_str());
-}
 
 std::wstring TemplatePath() {
     wchar_t folder[MAX_PATH] = {};
@@ -157,7 +140,7 @@ protected:
         GetTempPathW(MAX_PATH, temp);
         // Blanks and double-byte characters in the program's folder.
         folder_ = std::wstring(temp) + L"ツール 置き場 " + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        RemoveTree(folder_);
+        testfiles::RemoveTree(folder_);
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
         // The real extension in lower case: the registration still names ".EXE".
         program_ = folder_ + L"Tolvane.exe";
@@ -170,7 +153,7 @@ protected:
     void TearDown() override {
         SetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", nullptr);
         Clean();
-        RemoveTree(folder_);
+        testfiles::RemoveTree(folder_);
     }
 
     static void Clean() {

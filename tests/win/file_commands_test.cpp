@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/test_files.h"
 #include "platform/ansi.h"
 #include "platform/failure.h"
 #include "platform/prompts.h"
@@ -107,25 +108,6 @@ std::string Encoded(const std::vector<LaunchEntry>& rows) {
     return launchlist::EncodeDataFile(rows, false, platform::ToAnsi).bytes;
 }
 
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW entry;
-    {
-        platform::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &entry));
-        if (find) {
-            do {
-                const std::wstring name = entry.cFileName;
-                if (name == L"." || name == L"..") continue;
-                const std::wstring path = folder + name;
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path + L"\\");
-                else
-                    DeleteFileW(path.c_str());
-            } while (FindNextFileW(find.get(), &entry));
-        }
-    }
-    RemoveDirectoryW(folder.c_str());
-}
 
 class FileCommands : public testing::Test {
 protected:
@@ -136,21 +118,21 @@ protected:
         // The stored form, so that paths that went through the dialog compare equal.
         const std::wstring base = paths::GetActualPathName(temp);
         folder_ = base + L"tolvane-files-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        RemoveTree(folder_);
+        testfiles::RemoveTree(folder_);
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
         tolvane::Main();
     }
     void TearDown() override {
         tolvane::UnloadMainWindow();
         testsupport::ClearSettings();
-        RemoveTree(folder_);
+        testfiles::RemoveTree(folder_);
     }
 
     std::wstring Path(const std::wstring& name) const { return folder_ + name; }
 
     // The files every case starts from; anything else in the folder is removed.
     void MakeFixtureFiles() {
-        RemoveTree(folder_);
+        testfiles::RemoveTree(folder_);
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
         WriteBytes(Path(L"old.tvd"), Encoded({kOld}));
         WriteBytes(Path(L"list.tvd"), Encoded({kStoredA, kStoredB}));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_files.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "platform/unique.h"
@@ -43,25 +44,6 @@ void MakeFolder(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_DIRE
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes));
 }
 
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW entry;
-    {
-        platform::UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
-        if (find) {
-            do {
-                const std::wstring name = entry.cFileName;
-                if (name == L"." || name == L"..") continue;
-                const std::wstring path = folder + L"\\" + name;
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path);
-                else
-                    DeleteFileW(path.c_str());
-            } while (FindNextFileW(find.get(), &entry));
-        }
-    }
-    RemoveDirectoryW(folder.c_str());
-}
 
 // The first name a plain listing yields after those beginning with a period, of the wanted
 // kind: the order is the file system's, so the tests ask it the same way.
@@ -95,7 +77,7 @@ protected:
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         root_ = paths::GetActualPathName(std::wstring(temp) + L"TolvaneFields" + std::to_wstring(GetCurrentProcessId()));
-        RemoveTree(root_);
+        testfiles::RemoveTree(root_);
         MakeFolder(root_);
         MakeFile(root_ + L"\\notes.txt");
         MakeFolder(root_ + L"\\Tolvane Data");
@@ -120,7 +102,7 @@ protected:
         prompts_.reset();
         platform::SetFileDialogAnswerer(nullptr);
         tolvane::UnloadMainWindow();
-        RemoveTree(root_);
+        testfiles::RemoveTree(root_);
         testsupport::ClearSettings();
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_files.h"
 #include "platform/failure.h"
 #include "platform/unique.h"
 #include "tolvane/paths/path_fs.h"
@@ -38,25 +39,6 @@ void MakeFolder(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_DIRE
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes));
 }
 
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW entry;
-    {
-        platform::UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
-        if (find) {
-            do {
-                const std::wstring name = entry.cFileName;
-                if (name == L"." || name == L"..") continue;
-                const std::wstring path = folder + L"\\" + name;
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path);
-                else
-                    DeleteFileW(path.c_str());
-            } while (FindNextFileW(find.get(), &entry));
-        }
-    }
-    RemoveDirectoryW(folder.c_str());
-}
 
 std::vector<std::wstring> Listing(const std::wstring& pattern, DWORD mask) {
     DirectorySearch search(pattern, mask);
@@ -100,7 +82,7 @@ protected:
         DWORD length = GetTempPathW(MAX_PATH, temp);
         ASSERT_GT(length, 0u);
         base_ = std::wstring(temp, length) + L"TvPaths" + std::to_wstring(GetCurrentProcessId());
-        RemoveTree(base_);
+        testfiles::RemoveTree(base_);
         MakeFolder(base_);
         MakeFile(base_ + L"\\Long File Name.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
         MakeFolder(base_ + L"\\Long Folder Name");
@@ -112,7 +94,7 @@ protected:
         MakeFolder(base_ + L"\\Hidden Folder", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
         ASSERT_TRUE(GetFileAttributesW((base_ + L"\\System.txt").c_str()) & FILE_ATTRIBUTE_SYSTEM);
     }
-    void TearDown() override { RemoveTree(base_); }
+    void TearDown() override { testfiles::RemoveTree(base_); }
 
     std::wstring base_;
 };

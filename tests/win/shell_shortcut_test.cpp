@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_files.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "platform/unique.h"
@@ -93,19 +94,6 @@ std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
     return names;
 }
 
-void RemoveTree(const std::wstring& folder) {
-    for (const std::wstring& name : FolderEntries(folder)) {
-        const std::wstring path = folder + name;
-        const DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            RemoveTree(path + L"\\");
-        } else {
-            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileW(path.c_str());
-        }
-    }
-    RemoveDirectoryW(folder.c_str());
-}
 
 void WriteFileText(const std::wstring& path, const std::string& text) {
     platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -158,13 +146,13 @@ protected:
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         root_ = std::wstring(temp) + L"tolvane shortcut " + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        RemoveTree(root_);
+        testfiles::RemoveTree(root_);
         ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
         tolvane::LoadMainWindow();
     }
     void TearDown() override {
         tolvane::UnloadMainWindow();
-        RemoveTree(root_);
+        testfiles::RemoveTree(root_);
         testsupport::ClearSettings();
         CoUninitialize();
     }

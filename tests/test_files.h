@@ -1,0 +1,36 @@
+#pragma once
+// Files and folders that the Windows tests make for themselves.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/unique.h"
+
+namespace testfiles {
+
+// Removes the folder with everything in it, read-only entries included. The folder may be
+// written with or without its trailing backslash.
+inline void RemoveTree(std::wstring folder) {
+    if (folder.empty()) return;
+    if (folder.back() != L'\\') folder += L'\\';
+    WIN32_FIND_DATAW data;
+    platform::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
+    if (find) {
+        do {
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + name;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(find.get(), &data));
+    }
+    find.reset();
+    SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace testfiles
