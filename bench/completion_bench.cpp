@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,10 @@ int wmain() {
         const std::wstring name = folder + L"file" + std::to_wstring(100000 + i) + L".txt";
         platform::UniqueFile f(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
     }
-    tolvane::Main();
-    HWND field = tolvane::frmMain->Control(layout::Control::txtPracPath);
+    tolvane::RecordProgramStart();
+    const std::unique_ptr<tolvane::FrmMain> form = tolvane::LoadMainWindow();
+    tolvane::RestoreMainWindow(*form);
+    HWND field = form->Control(layout::Control::txtPracPath);
     auto complete = [&](const std::wstring& typed) {
         return MedianMs(21, [&] {
             SetWindowTextW(field, typed.c_str());
@@ -67,5 +70,5 @@ int wmain() {
                 complete(hit), FindFirstFloor(hit + L"*"), complete(miss), FindFirstFloor(miss + L"*"));
     for (int i = 0; i < 20000; ++i) DeleteFileW((folder + L"file" + std::to_wstring(100000 + i) + L".txt").c_str());
     RemoveDirectoryW(folder.c_str());
-    tolvane::QuitProgram();
+    return 0;
 }

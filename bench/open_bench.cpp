@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ double Now() {
     return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-void Paint() {
-    UpdateWindow(tolvane::frmMain->hwnd);
+void Paint(const tolvane::FrmMain& form) {
+    UpdateWindow(form.hwnd);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
@@ -58,20 +59,22 @@ int wmain() {
         editor.Kill();
     }
 
-    tolvane::Main();
+    tolvane::RecordProgramStart();
+    const std::unique_ptr<tolvane::FrmMain> form = tolvane::LoadMainWindow();
+    tolvane::RestoreMainWindow(*form);
     platform::SetFileDialogAnswerer([&](const platform::FileDialogCall&) { return std::optional<std::wstring>(path); });
     double start = Now();
-    tolvane::mnuFileOpen_Click();
-    Paint();
+    tolvane::mnuFileOpen_Click(*form);
+    Paint(*form);
     const double open = Now() - start;
     std::printf("open %zu rows (Wine): %.0f ms from the menu command to the list painted; empty editor start %.0f ms\n",
-                tolvane::frmMain->list.Count(), open, Median(starts));
+                form->list.Count(), open, Median(starts));
     for (int column = 0; column < 5; ++column) {
         start = Now();
-        tolvane::lvwPracSoft_ColumnClick(column);
-        Paint();
+        tolvane::lvwPracSoft_ColumnClick(*form, column);
+        Paint(*form);
         std::printf("  sort on column %d: %.0f ms\n", column + 1, Now() - start);
     }
     DeleteFileW(path.c_str());
-    tolvane::QuitProgram();
+    return 0;
 }

@@ -13,10 +13,12 @@ add_library(tolvane_platform STATIC
   platform/registry.cpp
   platform/prompts.cpp
   platform/dialog_prompts.cpp
+  platform/instance.cpp
+  platform/window.cpp
   settings/settings_store.cpp
 )
 target_include_directories(tolvane_platform PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tolvane_platform PUBLIC tolvane_rules advapi32 user32)
+target_link_libraries(tolvane_platform PUBLIC tolvane_rules advapi32 user32 gdi32)
 
 file(GLOB _core_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tolvane/*/*.cpp)
@@ -50,6 +52,7 @@ add_executable(quenfar WIN32
   platform/registry.cpp
   platform/text.cpp
   platform/prompts.cpp
+  platform/instance.cpp
   ${_quenfar_rc})
 set_target_properties(quenfar PROPERTIES OUTPUT_NAME QUENFAR SUFFIX .EXE)
 target_include_directories(quenfar PRIVATE ${CMAKE_SOURCE_DIR})

@@ -19,6 +19,11 @@ struct MessageBoxCall {
 // MessageBoxW with the texts as given; returns the button pressed (IDOK, IDYES, ...).
 int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags);
 
+// Both programs keep their title as text 1 of their string table.
+constexpr UINT kTitleTextId = 1;
+// A message box with a text of the string table, titled with the program's title.
+int ShowTextMessage(HWND owner, UINT textId, UINT flags);
+
 // Tests install an answerer; with none installed the real boxes appear.
 using MessageBoxAnswerer = std::function<int(const MessageBoxCall&)>;
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);

@@ -4,9 +4,15 @@
 
 namespace platform {
 
+LSTATUS OpenKey(HKEY root, const std::wstring& path, REGSAM access, UniqueKey& key) {
+    const LSTATUS status = RegOpenKeyExW(root, path.c_str(), 0, access, key.put());
+    if (status != ERROR_SUCCESS) key.release();  // the call leaves no handle behind
+    return status;
+}
+
 UniqueKey OpenKey(HKEY root, const std::wstring& path, REGSAM access) {
     UniqueKey key;
-    if (RegOpenKeyExW(root, path.c_str(), 0, access, key.put()) != ERROR_SUCCESS) key.release();
+    OpenKey(root, path, access, key);
     return key;
 }
 

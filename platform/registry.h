@@ -7,7 +7,10 @@
 
 namespace platform {
 
+// The key, or an empty owner when it cannot be opened.
 UniqueKey OpenKey(HKEY root, const std::wstring& path, REGSAM access = KEY_READ);
+// The same with the system's answer, for callers that must tell "not there" from "refused".
+LSTATUS OpenKey(HKEY root, const std::wstring& path, REGSAM access, UniqueKey& key);
 // Creates the key and every missing key above it; the error code of the refusal otherwise.
 LSTATUS CreateKey(HKEY root, const std::wstring& path, UniqueKey& key);
 std::optional<std::wstring> ReadStringValue(HKEY key, const std::wstring& name);

@@ -1,7 +1,5 @@
 #include "platform/text.h"
 
-#include <vector>
-
 namespace platform {
 
 std::wstring LoadText(UINT id) {
@@ -24,16 +22,22 @@ std::wstring DescribeError(DWORD code) {
     return text;
 }
 
-std::wstring ProgramFolder() {
-    std::vector<wchar_t> buffer(MAX_PATH);
+std::wstring ModulePath() {
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length < buffer.size()) {
-            std::wstring path(buffer.data(), length);
-            return path.substr(0, path.find_last_of(L'\\') + 1);
+        // A full buffer means the path was cut: try again with room for it.
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
         }
-        buffer.resize(buffer.size() * 2);
+        path.resize(path.size() * 2);
     }
+}
+
+std::wstring ProgramFolder() {
+    const std::wstring path = ModulePath();
+    return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
 }  // namespace platform

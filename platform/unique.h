@@ -1,6 +1,9 @@
 #pragma once
-// One move-only owner per kind of Win32 handle; the destructor releases what it holds.
+// The owners of Win32 resources: one move-only owner per kind of handle, and scope guards for
+// what must be undone where it was done (DCs, selected objects, the wait cursor, COM).
 #include <windows.h>
+#include <objbase.h>
+
 #include <utility>
 
 namespace platform {
@@ -21,16 +24,21 @@ public:
     ~Unique() { reset(); }
 
     T get() const { return value_; }
-    explicit operator bool() const { return value_ != Traits::Empty(); }
+    // Some calls fail with NULL, others with INVALID_HANDLE_VALUE: neither is a handle.
+    explicit operator bool() const { return Valid(value_); }
     void reset(T value = Traits::Empty()) {
-        if (value_ != Traits::Empty()) Traits::Close(value_);
+        if (Valid(value_)) Traits::Close(value_);
         value_ = value;
     }
     T release() { return std::exchange(value_, Traits::Empty()); }
     // For the out-parameter of a call that creates the handle.
-    T* put() { reset(); return &value_; }
+    T* put() {
+        reset();
+        return &value_;
+    }
 
 private:
+    static bool Valid(T value) { return value != nullptr && value != reinterpret_cast<T>(INVALID_HANDLE_VALUE); }
     T value_ = Traits::Empty();
 };
 
@@ -53,11 +61,118 @@ inline void CloseKernelHandle(HANDLE h) { CloseHandle(h); }
 inline void CloseFindHandle(HANDLE h) { FindClose(h); }
 inline void DeleteFont(HFONT f) { DeleteObject(f); }
 inline void DeleteIcon(HICON i) { DestroyIcon(i); }
+inline void DeleteMenu(HMENU m) { DestroyMenu(m); }
 
 using UniqueKey = Unique<NullTraits<HKEY, CloseKey>>;
 using UniqueHandle = Unique<NullTraits<HANDLE, CloseKernelHandle>>;
 using UniqueFile = Unique<InvalidTraits<CloseKernelHandle>>;
 using UniqueFind = Unique<InvalidTraits<CloseFindHandle>>;
 using UniqueFont = Unique<NullTraits<HFONT, DeleteFont>>;
+using UniqueIcon = Unique<NullTraits<HICON, DeleteIcon>>;
+// A menu that no window owns (a window destroys its own menu bar).
+using UniqueMenu = Unique<NullTraits<HMENU, DeleteMenu>>;
+
+// The screen's DC for as long as the owner lives.
+class ScreenDC {
+public:
+    ScreenDC() : dc_(GetDC(nullptr)) {}
+    ~ScreenDC() {
+        if (dc_ != nullptr) ReleaseDC(nullptr, dc_);
+    }
+    ScreenDC(const ScreenDC&) = delete;
+    ScreenDC& operator=(const ScreenDC&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// BeginPaint and EndPaint around a WM_PAINT handler.
+class PaintDC {
+public:
+    explicit PaintDC(HWND hwnd) : hwnd_(hwnd), dc_(BeginPaint(hwnd, &paint_)) {}
+    ~PaintDC() { EndPaint(hwnd_, &paint_); }
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND hwnd_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
+// An object selected into a DC; the one it replaced goes back in when the owner ends.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    ~SelectedObject() {
+        if (old_ != nullptr && old_ != HGDI_ERROR) SelectObject(dc_, old_);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// The hourglass while a long step runs, the arrow after it.
+class WaitCursor {
+public:
+    WaitCursor() { SetCursor(LoadCursorW(nullptr, IDC_WAIT)); }
+    ~WaitCursor() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// A COM interface reference, released by the destructor.
+template <typename Interface>
+class ComObject {
+public:
+    ComObject() = default;
+    ComObject(const ComObject&) = delete;
+    ComObject& operator=(const ComObject&) = delete;
+    ComObject(ComObject&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    ComObject& operator=(ComObject&& other) noexcept {
+        if (this != &other) {
+            reset();
+            object_ = std::exchange(other.object_, nullptr);
+        }
+        return *this;
+    }
+    ~ComObject() { reset(); }
+
+    Interface* operator->() const { return object_; }
+    Interface* get() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    void reset() {
+        if (object_) std::exchange(object_, nullptr)->Release();
+    }
+    // For the out-parameter of CoCreateInstance and QueryInterface.
+    void** put() {
+        reset();
+        return reinterpret_cast<void**>(&object_);
+    }
+
+private:
+    Interface* object_ = nullptr;
+};
+
+// Joins the thread to a single-threaded apartment for the owner's lifetime. A thread already
+// in one is simply counted again; a thread in the multithreaded apartment keeps it.
+class ComApartment {
+public:
+    ComApartment()
+        : joined_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ~ComApartment() {
+        if (joined_) CoUninitialize();
+    }
+
+private:
+    bool joined_;
+};
 
 }  // namespace platform

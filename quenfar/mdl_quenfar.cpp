@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/instance.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -15,6 +16,8 @@
 namespace quenfar {
 namespace {
 
+static_assert(IDS_TITLE == platform::kTitleTextId, "the message boxes take their title from here");
+
 // Apart from TOLVANE's: the two programs may run side by side.
 const wchar_t kInstanceMutex[] = L"Local\\Morvik.Quenfar.Instance";
 const wchar_t kApplication[] = L"Morvik";
@@ -24,28 +27,21 @@ std::wstring ProductKey() {
     return std::wstring(settings::kSettingsRoot) + L"\\" + kApplication + L"\\" + kSection;
 }
 
-int Show(UINT textId, UINT flags) {
-    // No owner: the program has no window of its own.
-    return platform::ShowMessage(nullptr, platform::LoadText(textId), platform::LoadText(IDS_TITLE),
-                                 flags);
-}
+// No owner: the program has no window of its own.
+int Show(UINT textId, UINT flags) { return platform::ShowTextMessage(nullptr, textId, flags); }
 
 // Only "not found" counts as gone: a key that is there but refuses us is still there.
 bool ProductKeyGone() {
     platform::UniqueKey key;
-    const LSTATUS status =
-        RegOpenKeyExW(HKEY_CURRENT_USER, ProductKey().c_str(), 0, KEY_QUERY_VALUE, key.put());
-    if (status != ERROR_SUCCESS) key.release();
-    return status == ERROR_FILE_NOT_FOUND;
+    return platform::OpenKey(HKEY_CURRENT_USER, ProductKey(), KEY_QUERY_VALUE, key) == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace
 
 void Main() {
     // Held until the program ends; a second QUENFAR leaves before it reads the registry.
-    SetLastError(ERROR_SUCCESS);
-    const platform::UniqueHandle instance(CreateMutexW(nullptr, FALSE, kInstanceMutex));
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return;
+    const platform::InstanceClaim instance = platform::ClaimInstance(kInstanceMutex);
+    if (!instance.first) return;
 
     // Full access, as the deletion needs; a key that refuses it counts as absent.
     if (!platform::OpenKey(HKEY_CURRENT_USER, ProductKey(), KEY_ALL_ACCESS)) {

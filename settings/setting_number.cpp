@@ -1,3 +1,4 @@
+// platform-free
 #include "settings/setting_number.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// platform-free
 #pragma once
 // The text form of the numbers in the settings store: decimal, with a period as the decimal
 // separator whatever the locale, so that a store moves between machines unchanged.

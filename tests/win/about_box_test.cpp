@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "tests/win/support.h"
@@ -35,7 +36,7 @@ HWND FindAboutBox() {
 }
 
 // Shows the box; another thread looks at it and closes it as a user would.
-Seen ShowAndClose(WORD closeKey) {
+Seen ShowAndClose(HWND owner, WORD closeKey) {
     Seen seen;
     std::thread user([&] {
         HWND box = FindAboutBox();
@@ -59,19 +60,20 @@ Seen ShowAndClose(WORD closeKey) {
             PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, closeKey, 1);
         }
     });
-    tolvane::ShowAboutBox();
+    tolvane::ShowAboutBox(owner);
     user.join();
     return seen;
 }
 
 class AboutBox : public testing::Test {
 protected:
+    std::unique_ptr<tolvane::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
-        tolvane::Main();
+        form = testsupport::OpenMainWindow();
     }
     void TearDown() override {
-        tolvane::UnloadMainWindow();
+        form.reset();
         testsupport::ClearSettings();
     }
 };
@@ -98,7 +100,7 @@ TEST_F(AboutBox, ShowsItsFixedClientAreaTextsAndPlace) {
             testsupport::StoreValue(L"Position", L"Left", c.left);
             testsupport::StoreValue(L"Position", L"Top", c.top);
         }
-        const Seen seen = ShowAndClose(c.closeKey);
+        const Seen seen = ShowAndClose(form->hwnd, c.closeKey);
         EXPECT_EQ(seen.client.right, 274);
         EXPECT_EQ(seen.client.bottom, 154);
         EXPECT_EQ(seen.outer.left, c.x);

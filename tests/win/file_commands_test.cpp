@@ -1,8 +1,10 @@
-// The File commands New, Open, Save and Save As on frmMain, and ShowFileDialog, with the message
+// The File commands New, Open, Save and Save As on the main window, and ShowFileDialog, with the message
 // boxes and file dialogs answered from a script.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <deque>
 #include <functional>
@@ -27,7 +29,6 @@
 #include "tolvane/window/list_view.h"
 
 using launchlist::LaunchEntry;
-using tolvane::frmMain;
 
 namespace {
 
@@ -111,6 +112,7 @@ std::string Encoded(const std::vector<LaunchEntry>& rows) {
 
 class FileCommands : public testing::Test {
 protected:
+    std::unique_ptr<tolvane::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
         wchar_t temp[MAX_PATH];
@@ -120,10 +122,10 @@ protected:
         folder_ = base + L"tolvane-files-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
         testfiles::RemoveTree(folder_);
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
-        tolvane::Main();
+        form = testsupport::OpenMainWindow();
     }
     void TearDown() override {
-        tolvane::UnloadMainWindow();
+        form.reset();
         testsupport::ClearSettings();
         testfiles::RemoveTree(folder_);
     }
@@ -141,21 +143,21 @@ protected:
         ASSERT_TRUE(SetFileAttributesW(Path(L"read-only.tvd").c_str(), FILE_ATTRIBUTE_READONLY));
     }
 
-    static void SetState(const std::vector<LaunchEntry>& rows, const std::wstring& fileName, bool changed) {
-        frmMain->list.Clear();
-        frmMain->list.AddRead(rows);
-        frmMain->list.CurrentFileName = fileName;
-        frmMain->list.ListChanged = changed;
-        tolvane::RefreshListView(*frmMain);
+    void SetState(const std::vector<LaunchEntry>& rows, const std::wstring& fileName, bool changed) {
+        form->list.Clear();
+        form->list.AddRead(rows);
+        form->list.CurrentFileName = fileName;
+        form->list.ListChanged = changed;
+        tolvane::RefreshListView(*form);
     }
 
-    static void Command(WORD id) { SendMessageW(frmMain->hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    void Command(WORD id) { SendMessageW(form->hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
-    static int ShownRows() { return ListView_GetItemCount(frmMain->Control(layout::Control::lvwPracSoft)); }
+    int ShownRows() { return ListView_GetItemCount(form->Control(layout::Control::lvwPracSoft)); }
 
-    static std::wstring Caption() {
+    std::wstring Caption() {
         wchar_t caption[64] = L"";
-        GetWindowTextW(frmMain->hwnd, caption, 64);
+        GetWindowTextW(form->hwnd, caption, 64);
         return caption;
     }
 
@@ -363,7 +365,7 @@ TEST_F(FileCommands, CommandsFollowTheirAnswers) {
                 EXPECT_EQ(prompts.boxes[i].text, c.boxes[i].text) << "box " << i;
                 EXPECT_EQ(prompts.boxes[i].title, L"Tolvane") << "box " << i;
                 EXPECT_EQ(prompts.boxes[i].flags, c.boxes[i].flags) << "box " << i;
-                EXPECT_EQ(prompts.boxes[i].owner, frmMain->hwnd) << "box " << i;
+                EXPECT_EQ(prompts.boxes[i].owner, form->hwnd) << "box " << i;
             }
             ASSERT_EQ(prompts.dialogs.size(), c.dialogs.size());
             for (size_t i = 0; i < c.dialogs.size(); ++i) {
@@ -373,13 +375,13 @@ TEST_F(FileCommands, CommandsFollowTheirAnswers) {
                 EXPECT_EQ(call.filter, kTvdAndAll) << "dialog " << i;
                 EXPECT_EQ(call.title, L"") << "dialog " << i;
                 EXPECT_EQ(call.flags, c.dialogs[i].save ? kSaveFlags : kOpenFlags) << "dialog " << i;
-                EXPECT_EQ(call.owner, frmMain->hwnd) << "dialog " << i;
+                EXPECT_EQ(call.owner, form->hwnd) << "dialog " << i;
             }
         }
-        EXPECT_EQ(frmMain->list.Entries(), c.rowsAfter);
+        EXPECT_EQ(form->list.Entries(), c.rowsAfter);
         EXPECT_EQ(ShownRows(), static_cast<int>(c.rowsAfter.size())) << "the view shows the list";
-        EXPECT_EQ(frmMain->list.CurrentFileName, c.fileNameAfter);
-        EXPECT_EQ(frmMain->list.ListChanged, c.changedAfter);
+        EXPECT_EQ(form->list.CurrentFileName, c.fileNameAfter);
+        EXPECT_EQ(form->list.ListChanged, c.changedAfter);
         EXPECT_EQ(Caption(), L"Tolvane");
         for (const auto& [path, rows] : c.files) {
             EXPECT_EQ(ReadBytes(path), rows.empty() ? "-" : Encoded(rows)) << testing::PrintToString(path);
@@ -405,13 +407,13 @@ TEST_F(FileCommands, SavedFileReadsBackThroughOpen) {
     ScriptedPrompts prompts;
     prompts.dialogAnswers = {Path(L"round trip.tvd"), Path(L"round trip.tvd")};
     Command(IDM_FILE_SAVE);
-    const std::vector<LaunchEntry> before = frmMain->list.Entries();
+    const std::vector<LaunchEntry> before = form->list.Entries();
     Command(IDM_FILE_NEW);
-    EXPECT_EQ(frmMain->list.Count(), 0u);
+    EXPECT_EQ(form->list.Count(), 0u);
     Command(IDM_FILE_OPEN);
-    EXPECT_EQ(frmMain->list.Entries(), before);
-    EXPECT_EQ(frmMain->list.CurrentFileName, Path(L"round trip.tvd"));
-    EXPECT_FALSE(frmMain->list.ListChanged);
+    EXPECT_EQ(form->list.Entries(), before);
+    EXPECT_EQ(form->list.CurrentFileName, Path(L"round trip.tvd"));
+    EXPECT_FALSE(form->list.ListChanged);
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
@@ -440,13 +442,13 @@ TEST_F(FileCommands, ConfirmSaveChangesResult) {
         if (s.boxAnswer) prompts.boxAnswers.push_back(s.boxAnswer);
         if (s.dialogExpected) prompts.dialogAnswers.push_back(s.dialogAnswer);
         if (s.dialogAnswer && !s.result) prompts.boxAnswers.push_back(IDOK);  // the save-failure message
-        EXPECT_EQ(tolvane::ConfirmSaveChanges(), s.result);
+        EXPECT_EQ(tolvane::ConfirmSaveChanges(*form), s.result);
         EXPECT_TRUE(prompts.boxAnswers.empty());
         EXPECT_TRUE(prompts.dialogAnswers.empty());
         // The offer to save touches neither the name nor the flag.
-        EXPECT_EQ(frmMain->list.CurrentFileName, Path(L"old.tvd"));
-        EXPECT_EQ(frmMain->list.ListChanged, s.changed);
-        EXPECT_EQ(frmMain->list.Count(), 1u);
+        EXPECT_EQ(form->list.CurrentFileName, Path(L"old.tvd"));
+        EXPECT_EQ(form->list.ListChanged, s.changed);
+        EXPECT_EQ(form->list.Count(), 1u);
     }
     EXPECT_EQ(ReadBytes(Path(L"confirm.tvd")), Encoded({kEdited}));
 }
@@ -499,12 +501,12 @@ TEST_F(FileCommands, ShowFileDialogBuildsTheCallAndReturnsTheStoredPath) {
             return c.answer;
         });
         std::wstring name = start;
-        EXPECT_EQ(tolvane::ShowFileDialog(frmMain->hwnd, name, c.mode, c.filter, c.title, c.flags), c.result);
+        EXPECT_EQ(tolvane::ShowFileDialog(form->hwnd, name, c.mode, c.filter, c.title, c.flags), c.result);
         platform::SetFileDialogAnswerer(nullptr);
         EXPECT_EQ(name, c.nameAfter);
         ASSERT_EQ(calls.size(), c.dialogShown ? 1u : 0u);
         if (!c.dialogShown) continue;
-        EXPECT_EQ(calls[0].owner, frmMain->hwnd);
+        EXPECT_EQ(calls[0].owner, form->hwnd);
         EXPECT_EQ(calls[0].save, c.save);
         EXPECT_EQ(calls[0].startName, start);
         EXPECT_EQ(calls[0].filter, c.callFilter);
@@ -540,7 +542,7 @@ TEST_F(FileCommands, RealDialogStartsAtTheNameAndKeepsTheCurrentFolder) {
         std::thread user = AnswerRealDialog(seen, c.typed);
         std::wstring name = start;
         const int result =
-            tolvane::ShowFileDialog(frmMain->hwnd, name, c.mode, L"tvdファイル (*.tvd)|*.tvd|", c.title, 0);
+            tolvane::ShowFileDialog(form->hwnd, name, c.mode, L"tvdファイル (*.tvd)|*.tvd|", c.title, 0);
         user.join();
         ASSERT_TRUE(seen.found) << "no dialog appeared";
         EXPECT_EQ(result, c.result);

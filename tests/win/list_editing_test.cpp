@@ -2,6 +2,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/win/support.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
@@ -12,7 +14,6 @@
 using launchlist::LaunchEntry;
 using layout::Control;
 using testsupport::StoredValue;
-using tolvane::frmMain;
 
 namespace {
 
@@ -22,19 +23,20 @@ LaunchEntry Entry(const wchar_t* path, const wchar_t* folder = L"") {
 
 class ListEditing : public testing::Test {
 protected:
+    std::unique_ptr<tolvane::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
-        tolvane::Main();
+        form = testsupport::OpenMainWindow();
     }
     void TearDown() override {
-        tolvane::UnloadMainWindow();
+        form.reset();
         testsupport::ClearSettings();
     }
 
-    static HWND Ctl(Control c) { return frmMain->Control(c); }
-    static HWND List() { return Ctl(Control::lvwPracSoft); }
+    HWND Ctl(Control c) { return form->Control(c); }
+    HWND List() { return Ctl(Control::lvwPracSoft); }
 
-    static void Pump() {
+    void Pump() {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
@@ -42,7 +44,7 @@ protected:
         }
     }
 
-    static void Fields(const wchar_t* path, const wchar_t* folder, const wchar_t* argument, int option, bool run) {
+    void Fields(const wchar_t* path, const wchar_t* folder, const wchar_t* argument, int option, bool run) {
         SetWindowTextW(Ctl(Control::txtPracPath), path);
         SetWindowTextW(Ctl(Control::txtWorkingFolder), folder);
         SetWindowTextW(Ctl(Control::txtArgument), argument);
@@ -52,13 +54,13 @@ protected:
         SendMessageW(Ctl(Control::chkPractice), BM_SETCHECK, run ? BST_CHECKED : BST_UNCHECKED, 0);
     }
 
-    static std::wstring Text(Control c) {
+    std::wstring Text(Control c) {
         wchar_t text[512];
         GetWindowTextW(Ctl(c), text, 512);
         return text;
     }
 
-    static std::vector<std::wstring> Row(int row) {
+    std::vector<std::wstring> Row(int row) {
         std::vector<std::wstring> cells;
         for (int column = 0; column < 5; ++column) {
             wchar_t text[512] = L"";
@@ -68,32 +70,32 @@ protected:
         return cells;
     }
 
-    static std::vector<std::wstring> Paths() {
+    std::vector<std::wstring> Paths() {
         std::vector<std::wstring> paths;
         for (int i = 0; i < ListView_GetItemCount(List()); ++i) paths.push_back(Row(i)[0]);
         return paths;
     }
 
-    static void PressAdd() { SendMessageW(Ctl(Control::cmdAddition), BM_CLICK, 0, 0); }
+    void PressAdd() { SendMessageW(Ctl(Control::cmdAddition), BM_CLICK, 0, 0); }
 
-    static void Load(std::vector<LaunchEntry> rows) {
-        frmMain->list.AddRead(std::move(rows));
-        tolvane::RefreshListView(*frmMain);
+    void Load(std::vector<LaunchEntry> rows) {
+        form->list.AddRead(std::move(rows));
+        tolvane::RefreshListView(*form);
     }
 
-    static void Select(std::initializer_list<int> rows) {
+    void Select(std::initializer_list<int> rows) {
         ListView_SetItemState(List(), -1, 0, LVIS_SELECTED);
         for (int row : rows) ListView_SetItemState(List(), row, LVIS_SELECTED, LVIS_SELECTED);
     }
 
-    static void Key(HWND target, WORD key) {
+    void Key(HWND target, WORD key) {
         SendMessageW(target, WM_KEYDOWN, key, 1);
         SendMessageW(target, WM_KEYUP, key, 0xC0000001);
         Pump();
     }
 
     // A real click on the header item, as the mouse gives it.
-    static void ClickHeader(int column) {
+    void ClickHeader(int column) {
         HWND header = ListView_GetHeader(List());
         RECT r;
         Header_GetItemRect(header, column, &r);
@@ -103,7 +105,7 @@ protected:
         Pump();
     }
 
-    static bool Checked(Control c) { return SendMessageW(Ctl(c), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    bool Checked(Control c) { return SendMessageW(Ctl(c), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 };
 
 }  // namespace
@@ -111,7 +113,7 @@ protected:
 TEST_F(ListEditing, AddTakesTheFieldsAsTheyStand) {
     PressAdd();
     EXPECT_EQ(Row(0), (std::vector<std::wstring>{L"", L"", L"", L"普通", L"実行"}));
-    EXPECT_TRUE(frmMain->list.ListChanged);
+    EXPECT_TRUE(form->list.ListChanged);
 
     Fields(L" C:\\b.exe ", L"C:\\", L"-a", 2, false);
     PressAdd();
@@ -129,8 +131,8 @@ TEST_F(ListEditing, ClickingARowFillsTheFields) {
     PressAdd();
     Fields(L"", L"", L"", 0, true);
     Load({LaunchEntry{L"C:\\y.exe", L"", L"", 9, 5}});
-    const bool changed = frmMain->list.ListChanged;
-    tolvane::lvwPracSoft_ItemClick(0);
+    const bool changed = form->list.ListChanged;
+    tolvane::lvwPracSoft_ItemClick(*form, 0);
     EXPECT_EQ(Text(Control::txtPracPath), L"C:\\x.exe");
     EXPECT_EQ(Text(Control::txtWorkingFolder), L"C:\\w");
     EXPECT_EQ(Text(Control::txtArgument), L"a b");
@@ -139,13 +141,13 @@ TEST_F(ListEditing, ClickingARowFillsTheFields) {
     EXPECT_FALSE(Checked(Control::chkPractice));
 
     // An unknown window state selects "normal"; a run state other than "run" clears the box.
-    tolvane::lvwPracSoft_ItemClick(1);
+    tolvane::lvwPracSoft_ItemClick(*form, 1);
     EXPECT_TRUE(Checked(Control::optWindowState0));
     EXPECT_FALSE(Checked(Control::optWindowState2));
     EXPECT_FALSE(Checked(Control::chkPractice));
-    EXPECT_EQ(frmMain->list.ListChanged, changed);
-    EXPECT_EQ(tolvane::OptionIndexByCaption(*frmMain, L"最大化"), 1);
-    EXPECT_EQ(tolvane::OptionIndexByCaption(*frmMain, L"最大"), 0);
+    EXPECT_EQ(form->list.ListChanged, changed);
+    EXPECT_EQ(tolvane::OptionIndexByCaption(*form, L"最大化"), 1);
+    EXPECT_EQ(tolvane::OptionIndexByCaption(*form, L"最大"), 0);
 }
 
 TEST_F(ListEditing, DeleteKeyRemovesExactlyTheSelectedRowsAfterYes) {
@@ -164,7 +166,7 @@ TEST_F(ListEditing, DeleteKeyRemovesExactlyTheSelectedRowsAfterYes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frmMain->list.ListChanged = false;
+        form->list.ListChanged = false;
         Select(c.selected);
         testsupport::RecordedPrompts prompts(c.answer);
         SetFocus(List());
@@ -173,7 +175,7 @@ TEST_F(ListEditing, DeleteKeyRemovesExactlyTheSelectedRowsAfterYes) {
         EXPECT_EQ(prompts.calls[0].text, L"リストから選択されている項目を削除してもいいですか？");
         EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
         EXPECT_EQ(Paths(), c.left);
-        EXPECT_EQ(frmMain->list.ListChanged, c.changed);
+        EXPECT_EQ(form->list.ListChanged, c.changed);
         if (c.answer == IDYES) {
             EXPECT_EQ(GetFocus(), List());
         }
@@ -182,7 +184,7 @@ TEST_F(ListEditing, DeleteKeyRemovesExactlyTheSelectedRowsAfterYes) {
 
 TEST_F(ListEditing, HeaderClicksFlipTheOrderAndAreStored) {
     Load({Entry(L"b", L"x2"), Entry(L"a", L"x10"), Entry(L"c", L"x1")});
-    frmMain->list.ListChanged = false;
+    form->list.ListChanged = false;
     EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"a", L"b", L"c"}));
     struct Step {
         int column;
@@ -205,7 +207,7 @@ TEST_F(ListEditing, HeaderClicksFlipTheOrderAndAreStored) {
         Header_GetItem(ListView_GetHeader(List()), s.column, &item);
         EXPECT_NE(item.fmt & (std::wstring(s.order) == L"0" ? HDF_SORTUP : HDF_SORTDOWN), 0);
     }
-    EXPECT_FALSE(frmMain->list.ListChanged);
+    EXPECT_FALSE(form->list.ListChanged);
 }
 
 TEST_F(ListEditing, AddKeepsTheSelectedRowsAndShowsTheNewOne) {

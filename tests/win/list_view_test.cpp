@@ -2,40 +2,42 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/win/support.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/list_view.h"
 
 using launchlist::LaunchEntry;
-using tolvane::frmMain;
 
 namespace {
 class ListView : public testing::Test {
 protected:
+    std::unique_ptr<tolvane::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
-        tolvane::Main();
+        form = testsupport::OpenMainWindow();
     }
     void TearDown() override {
-        tolvane::UnloadMainWindow();
+        form.reset();
         testsupport::ClearSettings();
     }
-    static std::wstring Cell(int row, int column) {
+    std::wstring Cell(int row, int column) {
         wchar_t text[300] = L"sentinel";
-        ListView_GetItemText(frmMain->Control(layout::Control::lvwPracSoft), row, column, text, 300);
+        ListView_GetItemText(form->Control(layout::Control::lvwPracSoft), row, column, text, 300);
         return text;
     }
 };
 }  // namespace
 
 TEST_F(ListView, ShowsTheRowsWithTheLabelsOfTheirCodes) {
-    frmMain->list.AddRead({
+    form->list.AddRead({
         LaunchEntry{L"C:\\b.exe", L"C:\\", L"x", launchlist::kMaximised, launchlist::kRun},
         LaunchEntry{L"C:\\A.exe", L"", L"", 9, 4},
     });
-    tolvane::RefreshListView(*frmMain);
-    HWND list = frmMain->Control(layout::Control::lvwPracSoft);
+    tolvane::RefreshListView(*form);
+    HWND list = form->Control(layout::Control::lvwPracSoft);
     ASSERT_EQ(ListView_GetItemCount(list), 2);
     // Sorted on the path, ascending and without regard to case.
     const wchar_t* expected[2][5] = {{L"C:\\A.exe", L"", L"", L"", L"停止"},

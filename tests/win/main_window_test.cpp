@@ -2,6 +2,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 
 #include "platform/failure.h"
@@ -14,34 +16,34 @@
 using layout::Control;
 using testsupport::StoredValue;
 using testsupport::StoreValue;
-using tolvane::frmMain;
 
 namespace {
 
 class MainWindow : public testing::Test {
 protected:
+    std::unique_ptr<tolvane::FrmMain> form;
     void SetUp() override { testsupport::ClearSettings(); }
     void TearDown() override {
-        tolvane::UnloadMainWindow();
+        form.reset();
         testsupport::ClearSettings();
     }
 
-    static HWND Ctl(Control c) { return frmMain->Control(c); }
+    HWND Ctl(Control c) { return form->Control(c); }
 
-    static SIZE ClientSize() {
+    SIZE ClientSize() {
         RECT r;
-        GetClientRect(frmMain->hwnd, &r);
+        GetClientRect(form->hwnd, &r);
         return {r.right, r.bottom};
     }
 
-    static RECT Placed(Control c) {
+    RECT Placed(Control c) {
         RECT r;
         GetWindowRect(Ctl(c), &r);
-        MapWindowPoints(nullptr, frmMain->hwnd, reinterpret_cast<POINT*>(&r), 2);
+        MapWindowPoints(nullptr, form->hwnd, reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
 
-    static void ExpectPlaced(Control c, LONG left, LONG top, LONG width, LONG height) {
+    void ExpectPlaced(Control c, LONG left, LONG top, LONG width, LONG height) {
         RECT r = Placed(c);
         EXPECT_EQ(r.left, left) << static_cast<int>(c);
         EXPECT_EQ(r.top, top) << static_cast<int>(c);
@@ -49,11 +51,11 @@ protected:
         EXPECT_EQ(r.bottom - r.top, height) << static_cast<int>(c);
     }
 
-    static void ResizeClient(int width, int height) {
+    void ResizeClient(int width, int height) {
         RECT outer;
-        GetWindowRect(frmMain->hwnd, &outer);
+        GetWindowRect(form->hwnd, &outer);
         SIZE client = ClientSize();
-        SetWindowPos(frmMain->hwnd, nullptr, 0, 0, width + (outer.right - outer.left - client.cx),
+        SetWindowPos(form->hwnd, nullptr, 0, 0, width + (outer.right - outer.left - client.cx),
                      height + (outer.bottom - outer.top - client.cy), SWP_NOMOVE | SWP_NOZORDER);
     }
 
@@ -74,23 +76,23 @@ protected:
 }  // namespace
 
 TEST_F(MainWindow, FirstStartWritesTheVersionAndOpensAtTheDefaults) {
-    tolvane::Main();
+    form = testsupport::OpenMainWindow();
     EXPECT_EQ(StoredValue(L"Data", L"Version"), L"102");
     EXPECT_TRUE(testsupport::ValueNames(L"Position").empty());
     EXPECT_EQ(ClientSize().cx, 368);
     EXPECT_EQ(ClientSize().cy, 218);
     RECT outer;
-    GetWindowRect(frmMain->hwnd, &outer);
+    GetWindowRect(form->hwnd, &outer);
     EXPECT_EQ(outer.left, 80);  // 1200 twips at 96 DPI
     EXPECT_EQ(outer.top, 80);
     HWND list = Ctl(Control::lvwPracSoft);
     const int widths[] = {100, 100, 20, 70, 50};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(ListView_GetColumnWidth(list, i), widths[i]) << i;
-    EXPECT_EQ(frmMain->sortKey, 0);
-    EXPECT_EQ(frmMain->sortOrder, 0);
-    EXPECT_TRUE(IsWindowVisible(frmMain->hwnd));
-    EXPECT_FALSE(tolvane::StartingUp);
-    EXPECT_EQ(GetMenuState(GetMenu(frmMain->hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(form->sortKey, 0);
+    EXPECT_EQ(form->sortOrder, 0);
+    EXPECT_TRUE(IsWindowVisible(form->hwnd));
+    EXPECT_FALSE(form->startingUp);
+    EXPECT_EQ(GetMenuState(GetMenu(form->hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND) & MF_CHECKED, 0u);
     wchar_t help[MAX_PATH];
     GetModuleFileNameW(nullptr, help, MAX_PATH);
     std::wstring expected(help);
@@ -108,18 +110,18 @@ TEST_F(MainWindow, StoredGeometryIsRestoredButNotTheWindowState) {
     StoreValue(L"Position", L"PracStateWidth", L"junk");
     StoreValue(L"Data", L"SortKey", L"3");
     StoreValue(L"Data", L"SortOrder", L"1");
-    tolvane::Main();
+    form = testsupport::OpenMainWindow();
     EXPECT_EQ(ClientSize().cx, 420);
     EXPECT_EQ(ClientSize().cy, 260);
     RECT outer;
-    GetWindowRect(frmMain->hwnd, &outer);
+    GetWindowRect(form->hwnd, &outer);
     EXPECT_EQ(outer.left, 100);
     EXPECT_EQ(outer.top, 200);
-    EXPECT_FALSE(IsZoomed(frmMain->hwnd));
+    EXPECT_FALSE(IsZoomed(form->hwnd));
     EXPECT_EQ(ListView_GetColumnWidth(Ctl(Control::lvwPracSoft), 2), 44);
     EXPECT_EQ(ListView_GetColumnWidth(Ctl(Control::lvwPracSoft), 4), 50);
-    EXPECT_EQ(frmMain->sortKey, 3);
-    EXPECT_EQ(frmMain->sortOrder, 1);
+    EXPECT_EQ(form->sortKey, 3);
+    EXPECT_EQ(form->sortOrder, 1);
     // The restore itself wrote nothing back.
     EXPECT_EQ(StoredValue(L"Position", L"Width"), L"420");
     EXPECT_EQ(StoredValue(L"Position", L"WindowState"), L"2");
@@ -128,15 +130,15 @@ TEST_F(MainWindow, StoredGeometryIsRestoredButNotTheWindowState) {
 TEST_F(MainWindow, PositionOffEveryScreenFallsBackToTheDefault) {
     StoreValue(L"Position", L"Left", L"-900000");
     StoreValue(L"Position", L"Top", L"900000");
-    tolvane::Main();
+    form = testsupport::OpenMainWindow();
     RECT outer;
-    GetWindowRect(frmMain->hwnd, &outer);
+    GetWindowRect(form->hwnd, &outer);
     EXPECT_EQ(outer.left, 80);
     EXPECT_EQ(outer.top, 80);
 }
 
 TEST_F(MainWindow, ResizeLaysOutAndWritesStateAndSize) {
-    tolvane::Main();
+    form = testsupport::OpenMainWindow();
     ResizeClient(500, 300);
     ExpectPlaced(Control::txtPracPath, 96, 178, 333, 19);
     ExpectPlaced(Control::cmdReference, 428, 178, 65, 19);
@@ -152,7 +154,7 @@ TEST_F(MainWindow, ResizeLaysOutAndWritesStateAndSize) {
 }
 
 TEST_F(MainWindow, TooSmallClientStopsTheLayoutButStillWritesTheSize) {
-    tolvane::Main();
+    form = testsupport::OpenMainWindow();
     const RECT list = Placed(Control::lvwPracSoft);
     const RECT label = Placed(Control::lblPracFile);
     ResizeClient(150, 200);
@@ -169,28 +171,28 @@ TEST_F(MainWindow, TooSmallClientStopsTheLayoutButStillWritesTheSize) {
 }
 
 TEST_F(MainWindow, MaximiseWritesOnlyTheStateAndMinimiseNothing) {
-    tolvane::Main();
+    form = testsupport::OpenMainWindow();
     ResizeClient(400, 250);
     ForgetPosition();
-    ShowWindow(frmMain->hwnd, SW_MAXIMIZE);
+    ShowWindow(form->hwnd, SW_MAXIMIZE);
     EXPECT_EQ(StoredValue(L"Position", L"WindowState"), L"2");
     EXPECT_EQ(StoredValue(L"Position", L"Width"), L"400");
     EXPECT_EQ(StoredValue(L"Position", L"Height"), L"250");
-    MouseMoveOver(frmMain->hwnd, 300, 10);
+    MouseMoveOver(form->hwnd, 300, 10);
     EXPECT_FALSE(PositionWritten());  // not in the normal state
 
-    ShowWindow(frmMain->hwnd, SW_RESTORE);
+    ShowWindow(form->hwnd, SW_RESTORE);
     EXPECT_EQ(StoredValue(L"Position", L"WindowState"), L"0");
     EXPECT_EQ(StoredValue(L"Position", L"Width"), L"400");
 
     StoreValue(L"Position", L"WindowState", L"untouched");
-    ShowWindow(frmMain->hwnd, SW_MINIMIZE);
+    ShowWindow(form->hwnd, SW_MINIMIZE);
     EXPECT_EQ(StoredValue(L"Position", L"WindowState"), L"untouched");
     EXPECT_EQ(StoredValue(L"Position", L"Width"), L"400");
 }
 
 TEST_F(MainWindow, MouseMovementSavesThePositionOverTheListedAreasOnly) {
-    tolvane::Main();
+    form = testsupport::OpenMainWindow();
     struct Case {
         const char* name;
         HWND target;
@@ -200,9 +202,9 @@ TEST_F(MainWindow, MouseMovementSavesThePositionOverTheListedAreasOnly) {
     const RECT frame = Placed(Control::fraWindowState);
     const RECT label = Placed(Control::lblPracPath);
     const Case cases[] = {
-        {"form", frmMain->hwnd, {360, 2}, true},
-        {"label (through to the form)", frmMain->hwnd, {label.left + 5, label.top + 5}, true},
-        {"frame (through to the form)", frmMain->hwnd, {frame.left + 3, frame.top + 30}, false},
+        {"form", form->hwnd, {360, 2}, true},
+        {"label (through to the form)", form->hwnd, {label.left + 5, label.top + 5}, true},
+        {"frame (through to the form)", form->hwnd, {frame.left + 3, frame.top + 30}, false},
         {"txtPracPath", Ctl(Control::txtPracPath), {2, 2}, true},
         {"txtWorkingFolder", Ctl(Control::txtWorkingFolder), {2, 2}, true},
         {"txtArgument", Ctl(Control::txtArgument), {2, 2}, true},
@@ -218,13 +220,13 @@ TEST_F(MainWindow, MouseMovementSavesThePositionOverTheListedAreasOnly) {
         EXPECT_EQ(PositionWritten(), c.saves) << c.name;
     }
     ForgetPosition();
-    MouseMoveOver(frmMain->hwnd, 360, 2);
+    MouseMoveOver(form->hwnd, 360, 2);
     EXPECT_EQ(StoredValue(L"Position", L"Left"), L"1200");
     EXPECT_EQ(StoredValue(L"Position", L"Top"), L"1200");
 }
 
 TEST_F(MainWindow, MouseOverTheListSavesTheColumnWidths) {
-    tolvane::Main();
+    form = testsupport::OpenMainWindow();
     HWND list = Ctl(Control::lvwPracSoft);
     ListView_SetColumnWidth(list, 0, 150);
     ListView_SetColumnWidth(list, 3, 33);
@@ -237,7 +239,7 @@ TEST_F(MainWindow, MouseOverTheListSavesTheColumnWidths) {
 }
 
 TEST_F(MainWindow, ControlsCarryTheirCaptionsAndScaledFonts) {
-    tolvane::Main();
+    form = testsupport::OpenMainWindow();
     struct Case {
         Control control;
         const wchar_t* caption;
@@ -260,7 +262,7 @@ TEST_F(MainWindow, ControlsCarryTheirCaptionsAndScaledFonts) {
         EXPECT_EQ(lf.lfCharSet, SHIFTJIS_CHARSET);
     }
     wchar_t caption[32];
-    GetWindowTextW(frmMain->hwnd, caption, 32);
+    GetWindowTextW(form->hwnd, caption, 32);
     EXPECT_STREQ(caption, L"Tolvane");
     EXPECT_EQ(SendMessageW(Ctl(Control::optWindowState0), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(SendMessageW(Ctl(Control::chkPractice), BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -271,8 +273,8 @@ TEST_F(MainWindow, ExitAndTheCloseBoxEndTheProgramWithoutAQuestion) {
         EXPECT_EXIT(
             {
                 testsupport::RecordedPrompts prompts(IDCANCEL);
-                tolvane::Main();
-                SendMessageW(frmMain->hwnd, message, message == WM_COMMAND ? IDM_FILE_EXIT : 0, 0);
+                form = testsupport::OpenMainWindow();
+                SendMessageW(form->hwnd, message, message == WM_COMMAND ? IDM_FILE_EXIT : 0, 0);
                 if (!prompts.calls.empty()) fprintf(stderr, "asked");
                 ExitProcess(3);
             },
@@ -302,7 +304,7 @@ static void FailUnexpectedly() {
         WriteFile(log.get(), token, static_cast<DWORD>(strlen(token)), &written, nullptr);
         return IDOK;
     });
-    tolvane::Main();
+    const auto form = testsupport::OpenMainWindow();
     tolvane::Guarded([] { throw platform::Failure(53, L"missing thing"); });
     ExitProcess(3);
 }

@@ -1,6 +1,8 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +20,6 @@
 #include "tolvane/window/frm_main.h"
 
 using layout::Control;
-using tolvane::frmMain;
 
 namespace {
 
@@ -72,6 +73,7 @@ std::ostream& operator<<(std::ostream& out, const Selection& s) {
 
 class PathFields : public testing::Test {
 protected:
+    std::unique_ptr<tolvane::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
         wchar_t temp[MAX_PATH];
@@ -94,29 +96,29 @@ protected:
         MakeFile(root_ + L"\\dots\\.cache");
         MakeFile(root_ + L"\\longfilename document.txt");
         MakeFolder(root_ + L"\\ab");
-        tolvane::Main();
+        form = testsupport::OpenMainWindow();
         prompts_.emplace();
     }
     void TearDown() override {
         EXPECT_TRUE(prompts_->calls.empty()) << "no message box is expected";
         prompts_.reset();
         platform::SetFileDialogAnswerer(nullptr);
-        tolvane::UnloadMainWindow();
+        form.reset();
         testfiles::RemoveTree(root_);
         testsupport::ClearSettings();
     }
 
-    static HWND Ctl(Control c) { return frmMain->Control(c); }
-    static HWND PracPath() { return Ctl(Control::txtPracPath); }
-    static HWND WorkingFolder() { return Ctl(Control::txtWorkingFolder); }
+    HWND Ctl(Control c) { return form->Control(c); }
+    HWND PracPath() { return Ctl(Control::txtPracPath); }
+    HWND WorkingFolder() { return Ctl(Control::txtWorkingFolder); }
 
     // As the program's own message loop does it.
-    static void Pump() {
+    void Pump() {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (frmMain != nullptr) {
-                if (TranslateAcceleratorW(frmMain->hwnd, frmMain->accelerators, &msg)) continue;
-                if (IsDialogMessageW(frmMain->hwnd, &msg)) continue;
+            if (form != nullptr) {
+                if (TranslateAcceleratorW(form->hwnd, form->accelerators, &msg)) continue;
+                if (IsDialogMessageW(form->hwnd, &msg)) continue;
             }
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
@@ -136,14 +138,14 @@ protected:
     }
 
     // A text placed by other code, with the caret at its end.
-    static void Place(HWND field, const std::wstring& text) {
+    void Place(HWND field, const std::wstring& text) {
         SetFocus(field);
         SetWindowTextW(field, text.c_str());
         SendMessageW(field, EM_SETSEL, text.size(), text.size());
     }
 
     // Characters as the keyboard gives them: the character, then the key's release.
-    static void Type(HWND field, const std::wstring& text) {
+    void Type(HWND field, const std::wstring& text) {
         for (wchar_t ch : text) {
             const SHORT scan = VkKeyScanW(ch);
             const WPARAM key = scan == -1 ? VK_PROCESSKEY : static_cast<WPARAM>(scan & 0xFF);
@@ -154,7 +156,7 @@ protected:
     }
 
     // A non-character key; the loop's translation makes the character of Enter or Backspace.
-    static void Key(HWND field, WPARAM key, bool ctrl = false, bool shift = false) {
+    void Key(HWND field, WPARAM key, bool ctrl = false, bool shift = false) {
         BYTE state[256];
         GetKeyboardState(state);
         BYTE held[256];
@@ -235,13 +237,13 @@ TEST_F(PathFields, PartialNamesCompleteWithTheAddedPartSelected) {
 
     Key(field, VK_SPACE, true, true);
     EXPECT_FALSE(Text(field) == base + L"NOtes.txt") << "Ctrl+Shift+Space is not the shortcut";
-    EXPECT_FALSE(tolvane::ForceCompletion);
+    EXPECT_FALSE(form->ForceCompletion);
     Place(field, base + L"NOt");
     Key(field, VK_DELETE);
     Key(field, VK_SPACE, true);
     EXPECT_EQ(Text(field), base + L"NOtes.txt") << "Ctrl+Space completes and inserts no space";
     EXPECT_EQ(Sel(field), (Selection{DWORD(base.size() + 3), DWORD(base.size() + 9)}));
-    EXPECT_FALSE(tolvane::ForceCompletion);
+    EXPECT_FALSE(form->ForceCompletion);
 
     // A character typed in the middle completes the end of the text.
     const std::wstring viewer = base + L"Tolvane Data\\vie";

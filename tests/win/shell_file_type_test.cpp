@@ -2,6 +2,8 @@
 // the user's real Templates folder: keys, values, template, check mark and the per-user place.
 #include <windows.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <sddl.h>
 #include <shlobj.h>
 
@@ -18,7 +20,6 @@
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
 
-using tolvane::frmMain;
 
 namespace {
 
@@ -170,28 +171,29 @@ void WriteBytes(const std::wstring& path, const std::string& bytes, DWORD attrib
 
 class ShellFileType : public testing::Test {
 protected:
+    std::unique_ptr<tolvane::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
         RemoveRegistration();
         templatePath_ = TemplatePath();
         RemoveFile(templatePath_);
-        tolvane::LoadMainWindow();
+        form = tolvane::LoadMainWindow();
     }
     void TearDown() override {
-        tolvane::UnloadMainWindow();
+        form.reset();
         RemoveRegistration();
         RemoveFile(templatePath_);
         testsupport::ClearSettings();
     }
 
-    static bool Checked() {
-        return (GetMenuState(GetMenu(frmMain->hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    bool Checked() {
+        return (GetMenuState(GetMenu(form->hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
-    static void SetChecked(bool checked) {
-        CheckMenuItem(GetMenu(frmMain->hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    void SetChecked(bool checked) {
+        CheckMenuItem(GetMenu(form->hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
     }
     // The menu command as the user gives it.
-    static void Click() { SendMessageW(frmMain->hwnd, WM_COMMAND, MAKEWPARAM(IDM_FILE_ASSOCIATION, 0), 0); }
+    void Click() { SendMessageW(form->hwnd, WM_COMMAND, MAKEWPARAM(IDM_FILE_ASSOCIATION, 0), 0); }
 
     static void ExpectRegisteredIn(const Place& place) {
         for (const Expected& e : ExpectedValues()) {
@@ -368,14 +370,14 @@ TEST_F(ShellFileType, TemplateThatCannotBeWrittenIsReportedAndTheKeysStay) {
     EXPECT_EQ(prompts.calls[0].text, kCannotSave);
     EXPECT_EQ(prompts.calls[0].title, L"Tolvane");
     EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
-    EXPECT_EQ(prompts.calls[0].owner, frmMain->hwnd);
+    EXPECT_EQ(prompts.calls[0].owner, form->hwnd);
     ExpectRegisteredIn(kSystem);
     EXPECT_TRUE(Checked());
     EXPECT_EQ(ReadBytes(templatePath_), "read-only");
 }
 
 TEST_F(ShellFileType, StartUpChecksTheItemOnlyWhenTheExtensionOpensForWriting) {
-    tolvane::UnloadMainWindow();
+    form.reset();
     struct Case {
         const char* what;
         std::function<void()> before;
@@ -392,9 +394,9 @@ TEST_F(ShellFileType, StartUpChecksTheItemOnlyWhenTheExtensionOpensForWriting) {
         SCOPED_TRACE(c.what);
         RemoveRegistration();
         c.before();
-        tolvane::Main();
+        form = testsupport::OpenMainWindow();
         EXPECT_EQ(Checked(), c.checked);
-        tolvane::UnloadMainWindow();
+        form.reset();
     }
-    tolvane::LoadMainWindow();
+    form = tolvane::LoadMainWindow();
 }

@@ -1,7 +1,9 @@
-// The shortcut command on frmMain with its questions answered from a script, the shortcut files
+// The shortcut command on the main window with its questions answered from a script, the shortcut files
 // it writes read back through the shell's link object, and the real input box driven in-process.
 #include <windows.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <objbase.h>
 #include <shlobj.h>
 
@@ -22,7 +24,6 @@
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/window/frm_main.h"
 
-using tolvane::frmMain;
 
 namespace {
 
@@ -140,6 +141,7 @@ private:
 
 class ShellShortcut : public testing::Test {
 protected:
+    std::unique_ptr<tolvane::FrmMain> form;
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
         testsupport::ClearSettings();
@@ -148,16 +150,16 @@ protected:
         root_ = std::wstring(temp) + L"tolvane shortcut " + std::to_wstring(GetCurrentProcessId()) + L"\\";
         testfiles::RemoveTree(root_);
         ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
-        tolvane::LoadMainWindow();
+        form = tolvane::LoadMainWindow();
     }
     void TearDown() override {
-        tolvane::UnloadMainWindow();
+        form.reset();
         testfiles::RemoveTree(root_);
         testsupport::ClearSettings();
         CoUninitialize();
     }
 
-    static void Click() { SendMessageW(frmMain->hwnd, WM_COMMAND, MAKEWPARAM(IDM_FILE_SHORTCUT, 0), 0); }
+    void Click() { SendMessageW(form->hwnd, WM_COMMAND, MAKEWPARAM(IDM_FILE_SHORTCUT, 0), 0); }
 
     // A fresh folder for one case, with a "Links" folder in it.
     std::wstring CaseFolder(int index) const {
@@ -236,8 +238,8 @@ TEST_F(ShellShortcut, QuestionsAndOutcomesTable) {
         };
         for (const std::wstring& file : c.files) WriteFileText(folder + file, "keep");
         const std::vector<std::wstring> linksBefore = FolderEntries(folder + L"Links\\");
-        frmMain->list.CurrentFileName = c.current.empty() ? L"" : folder + c.current;
-        frmMain->list.ListChanged = true;
+        form->list.CurrentFileName = c.current.empty() ? L"" : folder + c.current;
+        form->list.ListChanged = true;
         std::deque<std::optional<std::wstring>> answers;
         for (const auto& a : c.answers) answers.push_back(a ? std::optional(expand(*a)) : std::nullopt);
         ScriptedQuestions script(answers);
@@ -250,7 +252,7 @@ TEST_F(ShellShortcut, QuestionsAndOutcomesTable) {
             const platform::InputBoxCall& q = script.questions[i];
             EXPECT_EQ(q.prompt, prompts[i]) << "question " << i;
             EXPECT_EQ(q.title, L"Tolvane") << "question " << i;
-            EXPECT_EQ(q.owner, frmMain->hwnd) << "question " << i;
+            EXPECT_EQ(q.owner, form->hwnd) << "question " << i;
             EXPECT_EQ(q.defaultAnswer, expand(c.defaults[i])) << "question " << i;
         }
         if (c.failureMessage) {
@@ -272,8 +274,8 @@ TEST_F(ShellShortcut, QuestionsAndOutcomesTable) {
             EXPECT_EQ(shortcut->workingFolder, ExpectedWorkingFolder());
             EXPECT_EQ(shortcut->showCommand, static_cast<DWORD>(SW_SHOWNORMAL));
         }
-        EXPECT_EQ(frmMain->list.CurrentFileName, c.current.empty() ? L"" : folder + c.current) << "the list stays";
-        EXPECT_TRUE(frmMain->list.ListChanged);
+        EXPECT_EQ(form->list.CurrentFileName, c.current.empty() ? L"" : folder + c.current) << "the list stays";
+        EXPECT_TRUE(form->list.ListChanged);
     }
 }
 
@@ -331,6 +333,7 @@ struct InputBoxDriver {
     std::wstring title, prompt, field, okText, cancelText;
     DWORD selectionStart = 99, selectionEnd = 99;
     bool fieldHasFocus = false;
+    HWND mainWindow = nullptr;  // the owner the box should have
     bool ownedByMain = false;
 };
 InputBoxDriver* activeDriver = nullptr;
@@ -366,7 +369,7 @@ void CALLBACK DriveInputBox(HWND, UINT, UINT_PTR timer, DWORD) {
     d.cancelText = TextOf(GetDlgItem(box, IDCANCEL));
     SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&d.selectionStart), reinterpret_cast<LPARAM>(&d.selectionEnd));
     d.fieldHasFocus = GetFocus() == field;
-    d.ownedByMain = GetWindow(box, GW_OWNER) == frmMain->hwnd;
+    d.ownedByMain = GetWindow(box, GW_OWNER) == d.mainWindow;
     using Action = InputBoxDriver::Action;
     switch (d.action) {
         case Action::Ok: break;
@@ -400,18 +403,19 @@ TEST_F(ShellShortcut, InputBoxShowsTheQuestionAndGivesTheAnswerOrNothing) {
         {"Escape gives nothing", Action::Escape, L"", L""},
         {"the close box gives nothing", Action::CloseBox, L"", L""},
     };
-    const platform::InputBoxForm form{GetModuleHandleW(nullptr), IDD_INPUT_BOX, IDC_INPUT_PROMPT, IDC_INPUT_ANSWER,
-                                      platform::LoadText(IDS_INPUT_OK), platform::LoadText(IDS_INPUT_CANCEL)};
+    const platform::InputBoxForm box{GetModuleHandleW(nullptr), IDD_INPUT_BOX, IDC_INPUT_PROMPT, IDC_INPUT_ANSWER,
+                                     platform::LoadText(IDS_INPUT_OK), platform::LoadText(IDS_INPUT_CANCEL)};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         InputBoxDriver driver;
         driver.action = c.action;
         driver.typed = c.typed;
+        driver.mainWindow = form->hwnd;
         activeDriver = &driver;
         const UINT_PTR timer = SetTimer(nullptr, 0, 30, DriveInputBox);
         ASSERT_NE(timer, 0u);
         const std::wstring answer =
-            platform::ShowInputBox(form, {frmMain->hwnd, kAskName, L"Tolvane", L"C:\\Data\\my list"});
+            platform::ShowInputBox(box, {form->hwnd, kAskName, L"Tolvane", L"C:\\Data\\my list"});
         KillTimer(nullptr, timer);
         activeDriver = nullptr;
         ASSERT_TRUE(driver.done);

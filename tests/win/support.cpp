@@ -1,10 +1,18 @@
 #include "tests/win/support.h"
 
 #include "platform/registry.h"
+#include "tolvane/startup/program.h"
 
 namespace testsupport {
 
 const wchar_t kProductKey[] = L"Software\\VB and VBA Program Settings\\Morvik\\Tolvane";
+
+std::unique_ptr<tolvane::FrmMain> OpenMainWindow() {
+    tolvane::RecordProgramStart();
+    std::unique_ptr<tolvane::FrmMain> form = tolvane::LoadMainWindow();
+    tolvane::RestoreMainWindow(*form);
+    return form;
+}
 
 void ClearSettings() {
     platform::DeleteTree(HKEY_CURRENT_USER, L"Software\\VB and VBA Program Settings\\Morvik");

@@ -2,15 +2,21 @@
 // Shared helpers of the in-process tests: the test's own settings tree and prompts.
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/prompts.h"
+#include "tolvane/window/frm_main.h"
 
 namespace testsupport {
 
 extern const wchar_t kProductKey[];  // ...\Morvik\Tolvane under HKEY_CURRENT_USER
+
+// The main window as the start makes it and shows it, without the single-instance check and
+// without the test runner's command line.
+std::unique_ptr<tolvane::FrmMain> OpenMainWindow();
 
 // Removes the whole application node of the settings store.
 void ClearSettings();

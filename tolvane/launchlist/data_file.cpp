@@ -17,10 +17,6 @@ using launchlist::kMaxDataFileSize;
 
 void RestoreDefaultPointer() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
 
-int Message(HWND owner, UINT textId, UINT flags) {
-    return platform::ShowMessage(owner, platform::LoadText(textId), platform::LoadText(IDS_PRODUCT), flags);
-}
-
 // The file's bytes in one read, no more than a data file can hold. Held without sharing.
 std::optional<std::string> ReadWholeFile(const std::wstring& path) {
     platform::UniqueFile file(
@@ -95,18 +91,18 @@ bool ReplaceWithBytes(const std::wstring& path, const std::string& bytes) {
 bool ReadDataFile(const std::wstring& path, launchlist::LaunchList& list, HWND owner) {
     const std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
-        Message(owner, IDS_CANNOT_OPEN, MB_OK | MB_ICONERROR);
+        platform::ShowTextMessage(owner, IDS_CANNOT_OPEN, MB_OK | MB_ICONERROR);
         RestoreDefaultPointer();
         return false;
     }
     const launchlist::Header header = launchlist::DecodeHeader(*bytes);
     if (!header.isDataFile) {
-        Message(owner, IDS_NOT_DATA_FILE, MB_OK | MB_ICONERROR);
+        platform::ShowTextMessage(owner, IDS_NOT_DATA_FILE, MB_OK | MB_ICONERROR);
         RestoreDefaultPointer();
         return false;
     }
     if (header.version > launchlist::kFormatVersion &&
-        Message(owner, IDS_NEWER_VERSION, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDYES) {
+        platform::ShowTextMessage(owner, IDS_NEWER_VERSION, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDYES) {
         RestoreDefaultPointer();
         return false;
     }
@@ -118,7 +114,7 @@ bool WriteDataFile(const std::wstring& path, const launchlist::LaunchList& list,
                    HWND owner) {
     const launchlist::Encoded encoded = launchlist::EncodeDataFile(list.Entries(), templateOnly, platform::ToAnsi);
     const bool written = encoded.problem == launchlist::EncodeProblem::None && ReplaceWithBytes(path, encoded.bytes);
-    if (!written) Message(owner, IDS_CANNOT_SAVE, MB_OK | MB_ICONERROR);
+    if (!written) platform::ShowTextMessage(owner, IDS_CANNOT_SAVE, MB_OK | MB_ICONERROR);
     if (templateOnly) RestoreDefaultPointer();
     return written;
 }

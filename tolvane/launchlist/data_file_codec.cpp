@@ -1,3 +1,4 @@
+// platform-free
 #include "tolvane/launchlist/data_file_codec.h"
 
 #include <algorithm>

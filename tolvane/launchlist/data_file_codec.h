@@ -1,3 +1,4 @@
+// platform-free
 #pragma once
 // The data file's bytes: header "TV", version, row count (signed 16-bit, little-endian), then
 // one record per row: three length-prefixed ANSI texts, the window-state and run-state codes.

@@ -8,7 +8,6 @@
 #include "tolvane/launchlist/data_file.h"
 #include "tolvane/launchlist/file_dialog.h"
 #include "tolvane/resources/resource.h"
-#include "tolvane/window/frm_main.h"
 #include "tolvane/window/list_view.h"
 
 namespace tolvane {
@@ -16,62 +15,61 @@ namespace {
 
 // A dialog result other than Cancel counts as a choice; a failed dialog leaves the name as it
 // was, and the read or write of that name then reports the problem.
-bool AskFileName(std::wstring& fileName, int mode) {
-    return ShowFileDialog(frmMain->hwnd, fileName, mode, platform::LoadText(IDS_FILTER_TVD), L"", 0) !=
+bool AskFileName(HWND owner, std::wstring& fileName, int mode) {
+    return ShowFileDialog(owner, fileName, mode, platform::LoadText(IDS_FILTER_TVD), L"", 0) !=
            platform::kCancelled;
 }
 
 // Writes the list under its file name, asking for one while it is untitled (or always).
-void SaveList(bool askForName) {
-    launchlist::LaunchList& list = frmMain->list;
+void SaveList(FrmMain& form, bool askForName) {
+    launchlist::LaunchList& list = form.list;
     if (askForName || list.CurrentFileName.empty()) {
         std::wstring fileName;
-        if (!AskFileName(fileName, kSaveDialog)) return;
+        if (!AskFileName(form.hwnd, fileName, kSaveDialog)) return;
         list.CurrentFileName = fileName;
     }
     // A failed write keeps the flag, so the changes are still offered for saving.
-    if (WriteDataFile(list.CurrentFileName, list, false, frmMain->hwnd)) list.ListChanged = false;
+    if (WriteDataFile(list.CurrentFileName, list, false, form.hwnd)) list.ListChanged = false;
 }
 
 }  // namespace
 
-bool ConfirmSaveChanges() {
-    const launchlist::LaunchList& list = frmMain->list;
+bool ConfirmSaveChanges(FrmMain& form) {
+    const launchlist::LaunchList& list = form.list;
     if (!list.ListChanged) return true;
-    const int answer = platform::ShowMessage(frmMain->hwnd, platform::LoadText(IDS_CONFIRM_SAVE),
-                                             platform::LoadText(IDS_PRODUCT), MB_YESNOCANCEL | MB_DEFBUTTON1);
+    const int answer = platform::ShowTextMessage(form.hwnd, IDS_CONFIRM_SAVE, MB_YESNOCANCEL | MB_DEFBUTTON1);
     if (answer == IDCANCEL) return false;
     if (answer == IDNO) return true;
     std::wstring fileName;
-    if (!AskFileName(fileName, kSaveDialog)) return false;
-    return WriteDataFile(fileName, list, false, frmMain->hwnd);
+    if (!AskFileName(form.hwnd, fileName, kSaveDialog)) return false;
+    return WriteDataFile(fileName, list, false, form.hwnd);
 }
 
-void mnuFileNew_Click() {
-    if (!ConfirmSaveChanges()) return;
-    launchlist::LaunchList& list = frmMain->list;
+void mnuFileNew_Click(FrmMain& form) {
+    if (!ConfirmSaveChanges(form)) return;
+    launchlist::LaunchList& list = form.list;
     list.Clear();
     list.CurrentFileName.clear();
     list.ListChanged = false;
-    RefreshListView(*frmMain);
+    RefreshListView(form);
 }
 
-void mnuFileOpen_Click() {
-    if (!ConfirmSaveChanges()) return;
-    launchlist::LaunchList& list = frmMain->list;
+void mnuFileOpen_Click(FrmMain& form) {
+    if (!ConfirmSaveChanges(form)) return;
+    launchlist::LaunchList& list = form.list;
     std::wstring fileName = list.CurrentFileName;
     list.Clear();
     list.CurrentFileName.clear();
     // The view must not ask for the old rows while the dialog repaints it.
-    RefreshListView(*frmMain);
-    if (!AskFileName(fileName, kOpenDialog)) return;
-    if (ReadDataFile(fileName, list, frmMain->hwnd)) list.CurrentFileName = fileName;
+    RefreshListView(form);
+    if (!AskFileName(form.hwnd, fileName, kOpenDialog)) return;
+    if (ReadDataFile(fileName, list, form.hwnd)) list.CurrentFileName = fileName;
     list.ListChanged = false;
-    RefreshListView(*frmMain);
+    RefreshListView(form);
 }
 
-void mnuFileSave_Click() { SaveList(false); }
+void mnuFileSave_Click(FrmMain& form) { SaveList(form, false); }
 
-void mnuFileSaveas_Click() { SaveList(true); }
+void mnuFileSaveas_Click(FrmMain& form) { SaveList(form, true); }
 
 }  // namespace tolvane

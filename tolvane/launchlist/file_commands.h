@@ -1,16 +1,17 @@
 #pragma once
-// The File menu commands New, Open, Save and Save As on frmMain's launch list.
+// The File menu commands New, Open, Save and Save As on the main window's launch list.
+#include "tolvane/window/frm_main.h"
 
 namespace tolvane {
 
 // Offers to save a changed list before it is replaced. False when the user cancels the
 // question or the dialog, or when the save fails: the list must then stay. The save offer
 // never changes the list's file name or its changed flag.
-bool ConfirmSaveChanges();
+bool ConfirmSaveChanges(FrmMain& form);
 
-void mnuFileNew_Click();
-void mnuFileOpen_Click();
-void mnuFileSave_Click();
-void mnuFileSaveas_Click();
+void mnuFileNew_Click(FrmMain& form);
+void mnuFileOpen_Click(FrmMain& form);
+void mnuFileSave_Click(FrmMain& form);
+void mnuFileSaveas_Click(FrmMain& form);
 
 }  // namespace tolvane

@@ -1,3 +1,4 @@
+// platform-free
 #include "tolvane/launchlist/launch_list.h"
 
 #include <algorithm>

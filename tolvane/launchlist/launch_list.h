@@ -1,3 +1,4 @@
+// platform-free
 #pragma once
 // The launch list: the entries the user edits and a batch run starts, with the document state.
 #include <cstdint>
@@ -33,7 +34,7 @@ struct LaunchEntry {
 std::optional<unsigned> WindowStateLabelId(uint8_t code);
 unsigned RunStateLabelId(uint8_t code);
 
-// The fields of frmMain as an entry and back.
+// The fields of the main window as an entry and back.
 LaunchEntry EntryFromFields(std::wstring pracPath, std::wstring workingFolder, std::wstring argument,
                             int16_t selectedOption, bool practiceChecked);
 // The option button a row's window state turns on: its own, or 0 for an unknown code.

@@ -1,3 +1,4 @@
+// platform-free
 #include "tolvane/paths/completion_rules.h"
 
 #include "tolvane/paths/path_rules.h"

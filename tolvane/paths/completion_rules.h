@@ -1,3 +1,4 @@
+// platform-free
 #pragma once
 // What the inline completion of a path field adds and selects, as text arithmetic only.
 // The file system is asked by the caller; these rules say what to ask and what to show.

@@ -2,10 +2,9 @@
 
 #include <commctrl.h>
 
-#include <vector>
-
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "platform/window.h"
 #include "tolvane/launchlist/file_dialog.h"
 #include "tolvane/paths/completion_rules.h"
 #include "tolvane/paths/path_fs.h"
@@ -16,25 +15,14 @@
 
 namespace tolvane {
 
-bool ForceCompletion = false;
-std::wstring LastPracPathText;
-std::wstring LastWorkingFolderText;
-
 namespace {
 
 using layout::Control;
 
-// Apart from the mouse-movement subclass of frm_main.cpp.
-constexpr UINT_PTR kPathFieldKeys = 0x5046;
+// The subclass ids of the three fields, apart from the mouse-movement subclass of frm_main.cpp.
+enum class Field : UINT_PTR { kPracPath = 0x5046, kWorkingFolder, kArgument };
 
-enum class Field : DWORD_PTR { kPracPath, kWorkingFolder, kArgument };
-
-std::wstring FieldText(HWND field) {
-    const int length = GetWindowTextLengthW(field);
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    const int got = GetWindowTextW(field, buffer.data(), length + 1);
-    return std::wstring(buffer.data(), static_cast<size_t>(got));
-}
+std::wstring FieldText(HWND field) { return platform::WindowText(field); }
 
 void Show(HWND field, const paths::CompletedText& done) {
     if (done.text != FieldText(field)) SetWindowTextW(field, done.text.c_str());
@@ -84,20 +72,20 @@ void Complete(HWND field, bool foldersOnly) {
     }
 }
 
-HWND Ctl(Control c) { return frmMain->Control(c); }
-
-void SetText(Control c, const std::wstring& text) { SetWindowTextW(Ctl(c), text.c_str()); }
+void SetText(const FrmMain& form, Control c, const std::wstring& text) {
+    SetWindowTextW(form.Control(c), text.c_str());
+}
 
 bool CtrlAlone() {
     return GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
 
 // The key-release rule of a path field.
-void KeyUp(HWND field, WPARAM key, void (*complete)(HWND), std::wstring& lastText) {
+void KeyUp(FrmMain& form, HWND field, WPARAM key, void (*complete)(HWND), std::wstring& lastText) {
     if (key != VK_DELETE && key != VK_BACK) {
-        if (ForceCompletion) {
+        if (form.ForceCompletion) {
             complete(field);
-            ForceCompletion = false;
+            form.ForceCompletion = false;
         } else if (FieldText(field) != lastText) {
             complete(field);
         }
@@ -105,11 +93,16 @@ void KeyUp(HWND field, WPARAM key, void (*complete)(HWND), std::wstring& lastTex
     lastText = FieldText(field);
 }
 
-LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                DWORD_PTR data) {
-    const Field field = static_cast<Field>(data);
+    const Field field = static_cast<Field>(id);
     const bool pathField = field != Field::kArgument;
-    if (frmMain == nullptr) return DefSubclassProc(hwnd, message, wParam, lParam);
+    FrmMain& form = *reinterpret_cast<FrmMain*>(data);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, FieldSubclass, id);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    if (form.hwnd == nullptr) return DefSubclassProc(hwnd, message, wParam, lParam);
     switch (message) {
         case WM_SETFOCUS: {
             const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
@@ -127,15 +120,15 @@ LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         }
         case WM_KEYDOWN:
             if (pathField && wParam == VK_SPACE && CtrlAlone()) {
-                ForceCompletion = true;
+                form.ForceCompletion = true;
                 return 0;
             }
             break;
         case WM_CHAR:
             if (!pathField) break;
-            if (ForceCompletion) return 0;
+            if (form.ForceCompletion) return 0;
             if (field == Field::kPracPath && wParam == L'\r') {
-                Guarded([] { txtPracPath_Enter(); });
+                Guarded([&] { txtPracPath_Enter(form); });
                 return 0;
             }
             break;
@@ -145,15 +138,12 @@ LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
                 const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
                 Guarded([&] {
                     if (field == Field::kPracPath)
-                        KeyUp(hwnd, wParam, CompleteFilePath, LastPracPathText);
+                        KeyUp(form, hwnd, wParam, CompleteFilePath, form.LastPracPathText);
                     else
-                        KeyUp(hwnd, wParam, CompleteFolderPath, LastWorkingFolderText);
+                        KeyUp(form, hwnd, wParam, CompleteFolderPath, form.LastWorkingFolderText);
                 });
                 return result;
             }
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, FieldSubclass, kPathFieldKeys);
-            break;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
@@ -161,9 +151,9 @@ LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 void InstallPathFields(FrmMain& form) {
-    ForceCompletion = false;
-    LastPracPathText.clear();
-    LastWorkingFolderText.clear();
+    form.ForceCompletion = false;
+    form.LastPracPathText.clear();
+    form.LastWorkingFolderText.clear();
     const struct {
         Control control;
         Field field;
@@ -171,7 +161,8 @@ void InstallPathFields(FrmMain& form) {
                   {Control::txtWorkingFolder, Field::kWorkingFolder},
                   {Control::txtArgument, Field::kArgument}};
     for (const auto& f : fields)
-        SetWindowSubclass(form.Control(f.control), FieldSubclass, kPathFieldKeys, static_cast<DWORD_PTR>(f.field));
+        SetWindowSubclass(form.Control(f.control), FieldSubclass, static_cast<UINT_PTR>(f.field),
+                          reinterpret_cast<DWORD_PTR>(&form));
 }
 
 void SelectAllText(HWND field) { SendMessageW(field, EM_SETSEL, 0, GetWindowTextLengthW(field)); }
@@ -180,25 +171,25 @@ void CompleteFilePath(HWND field) { Complete(field, false); }
 
 void CompleteFolderPath(HWND field) { Complete(field, true); }
 
-void txtPracPath_Enter() {
-    std::wstring path = FieldText(Ctl(Control::txtPracPath));
+void txtPracPath_Enter(FrmMain& form) {
+    std::wstring path = FieldText(form.Control(Control::txtPracPath));
     try {
         path = paths::GetActualPathName(path);
     } catch (const platform::Failure& failure) {
         // A path that cannot be walked stays as typed, like a completion that cannot list.
         if (failure.number() != platform::kBadFileName && failure.number() != platform::kFileNotFound) throw;
     }
-    SetText(Control::txtPracPath, path);
-    SetText(Control::txtWorkingFolder, paths::GetFolderPart(path));
+    SetText(form, Control::txtPracPath, path);
+    SetText(form, Control::txtWorkingFolder, paths::GetFolderPart(path));
 }
 
-void cmdReference_Click() {
-    std::wstring path = FieldText(Ctl(Control::txtPracPath));
-    const int result = ShowFileDialog(frmMain->hwnd, path, kOpenDialog, platform::LoadText(IDS_FILTER_EXE),
+void cmdReference_Click(FrmMain& form) {
+    std::wstring path = FieldText(form.Control(Control::txtPracPath));
+    const int result = ShowFileDialog(form.hwnd, path, kOpenDialog, platform::LoadText(IDS_FILTER_EXE),
                                       std::wstring(), 0);
     if (result == platform::kCancelled) return;
-    SetText(Control::txtPracPath, path);
-    SetText(Control::txtWorkingFolder, paths::GetFolderPart(path));
+    SetText(form, Control::txtPracPath, path);
+    SetText(form, Control::txtWorkingFolder, paths::GetFolderPart(path));
 }
 
 }  // namespace tolvane

@@ -1,21 +1,15 @@
 #pragma once
-// The path entry fields of frmMain: inline completion as the user types, the Enter step and
-// the browse button.
+// The path entry fields of the main window: inline completion as the user types, the Enter step
+// and the browse button.
 #include <windows.h>
 
 #include <string>
 
+#include "tolvane/window/frm_main.h"
+
 namespace tolvane {
 
-struct FrmMain;
-
-// Ctrl+Space was pressed in a path field and its completion has not run yet.
-extern bool ForceCompletion;
-// Each path field's text after the previous key release in it.
-extern std::wstring LastPracPathText;
-extern std::wstring LastWorkingFolderText;
-
-// Clears the state above and hooks the keys and focus of the three fields.
+// Clears the fields' completion state and hooks the keys and focus of the three fields.
 void InstallPathFields(FrmMain& form);
 
 void SelectAllText(HWND field);
@@ -25,7 +19,7 @@ void CompleteFilePath(HWND field);
 void CompleteFolderPath(HWND field);
 
 // The path field in its stored form and the working folder taken from it.
-void txtPracPath_Enter();
-void cmdReference_Click();
+void txtPracPath_Enter(FrmMain& form);
+void cmdReference_Click(FrmMain& form);
 
 }  // namespace tolvane

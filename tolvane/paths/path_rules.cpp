@@ -1,3 +1,4 @@
+// platform-free
 #include "tolvane/paths/path_rules.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// platform-free
 #pragma once
 // Path texts as texts: the rules that need no file system. Paths are wide strings, so a
 // double-byte character is never taken for a backslash. The only separator is "\".

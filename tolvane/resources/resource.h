@@ -112,7 +112,7 @@
 #define IDM_HELP_ABOUT 2014
 #define IDM_POPUP_DELETE 2021
 
-// Controls of frmMain.
+// Controls of the main window.
 #define IDC_LBL_PRAC_FILE 3001
 #define IDC_LVW_PRAC_SOFT 3002
 #define IDC_LBL_PRAC_PATH 3003

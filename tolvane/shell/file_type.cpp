@@ -12,7 +12,6 @@
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/shell/program_path.h"
-#include "tolvane/window/frm_main.h"
 
 namespace tolvane {
 
@@ -80,7 +79,7 @@ std::wstring TemplatePath() {
 
 bool FileTypeRegistered() { return ExtensionOpens(SystemClasses()) || ExtensionOpens(UserClasses()); }
 
-void RegisterFileType() {
+void RegisterFileType(HWND owner) {
     const std::vector<RegistryValue> values = FileTypeValues(ProgramPath());
     // Nothing of an earlier registration of the extension survives, in either place.
     for (const ClassesPlace& place : {SystemClasses(), UserClasses()})
@@ -89,10 +88,9 @@ void RegisterFileType() {
     // the classes root go to; the user's own part is read by the shell all the same.
     if (WriteValues(SystemClasses(), values) != ERROR_SUCCESS) WriteValues(UserClasses(), values);
 
-    const HWND owner = frmMain ? frmMain->hwnd : nullptr;
     const std::wstring templatePath = TemplatePath();
     if (templatePath.empty()) {
-        platform::ShowMessage(owner, LoadText(IDS_CANNOT_SAVE), LoadText(IDS_PRODUCT), MB_OK | MB_ICONERROR);
+        platform::ShowTextMessage(owner, IDS_CANNOT_SAVE, MB_OK | MB_ICONERROR);
         return;
     }
     WriteDataFile(templatePath, launchlist::LaunchList{}, true, owner);
@@ -114,23 +112,16 @@ void DeleteTemplateFile(const std::wstring& path) {
     throw platform::Failure(platform::kInvalidArgument, platform::DescribeError(error));
 }
 
-void SetAssociationCheck() {
-    CheckMenuItem(GetMenu(frmMain->hwnd), IDM_FILE_ASSOCIATION,
-                  MF_BYCOMMAND | (FileTypeRegistered() ? MF_CHECKED : MF_UNCHECKED));
-}
-
-void mnuFileAssociation_Click() {
-    const UINT state = GetMenuState(GetMenu(frmMain->hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND);
-    if (state != static_cast<UINT>(-1) && (state & MF_CHECKED)) {
+void ToggleFileType(bool registered, HWND owner) {
+    if (registered) {
         UnregisterFileType();
         const std::wstring templatePath = TemplatePath();
         if (!templatePath.empty()) DeleteTemplateFile(templatePath);
     } else {
-        RegisterFileType();
+        RegisterFileType(owner);
     }
     // So that the data files' icons and the New menu follow without a restart.
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
-    SetAssociationCheck();
 }
 
 }  // namespace tolvane

@@ -36,7 +36,7 @@ bool FileTypeRegistered();
 // Writes the keys through the classes root, or in the user's own classes where the classes
 // root refuses, then the template (with the save-failure message when it cannot be written).
 // The extension key is rebuilt from scratch; other keys of an existing type stay.
-void RegisterFileType();
+void RegisterFileType(HWND owner);
 // Removes the extension and the type, with everything below them, from both places where
 // they exist and may be removed.
 void UnregisterFileType();
@@ -44,10 +44,8 @@ void UnregisterFileType();
 // in use stays; any other refusal throws failure 5.
 void DeleteTemplateFile(const std::wstring& path);
 
-// Sets the check mark of the File menu item from FileTypeRegistered.
-void SetAssociationCheck();
-// Registers the type when the item is unchecked, else unregisters it and deletes the
-// template; then tells the shell once and shows the outcome in the check mark.
-void mnuFileAssociation_Click();
+// Unregisters the type and deletes the template when it counts as registered, else registers
+// it; then tells the shell once.
+void ToggleFileType(bool registered, HWND owner);
 
 }  // namespace tolvane

@@ -4,27 +4,25 @@
 
 #include "platform/prompts.h"
 #include "platform/text.h"
+#include "platform/unique.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
-#include "tolvane/shell/com_object.h"
 #include "tolvane/shell/program_path.h"
-#include "tolvane/window/frm_main.h"
 
 namespace tolvane {
 namespace {
 
 using platform::LoadText;
 
-std::wstring Ask(UINT promptId, const std::wstring& defaultAnswer) {
+std::wstring Ask(HWND owner, UINT promptId, const std::wstring& defaultAnswer) {
     const platform::InputBoxForm form{GetModuleHandleW(nullptr), IDD_INPUT_BOX, IDC_INPUT_PROMPT, IDC_INPUT_ANSWER,
                                       LoadText(IDS_INPUT_OK), LoadText(IDS_INPUT_CANCEL)};
-    return platform::ShowInputBox(form, {frmMain->hwnd, LoadText(promptId), LoadText(IDS_PRODUCT), defaultAnswer});
+    return platform::ShowInputBox(form, {owner, LoadText(promptId), LoadText(IDS_PRODUCT), defaultAnswer});
 }
 
-void ShowCannotMakeShortcut() {
-    platform::ShowMessage(frmMain->hwnd, LoadText(IDS_CANNOT_MAKE_SHORTCUT), LoadText(IDS_PRODUCT),
-                          MB_OK | MB_ICONERROR);
+void ShowCannotMakeShortcut(HWND owner) {
+    platform::ShowTextMessage(owner, IDS_CANNOT_MAKE_SHORTCUT, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -35,39 +33,38 @@ std::wstring StripExtension(const std::wstring& name) {
 }
 
 HRESULT CreateShortcut(const std::wstring& linkPath, const ShortcutTarget& target) {
-    const ComApartment apartment;
-    ComObject<IShellLinkW> link;
+    const platform::ComApartment apartment;
+    platform::ComObject<IShellLinkW> link;
     HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put());
     if (FAILED(result)) return result;
     if (FAILED(result = link->SetPath(target.path.c_str()))) return result;
     if (FAILED(result = link->SetArguments(target.arguments.c_str()))) return result;
     if (FAILED(result = link->SetWorkingDirectory(target.workingFolder.c_str()))) return result;
     if (FAILED(result = link->SetShowCmd(SW_SHOWNORMAL))) return result;
-    ComObject<IPersistFile> file;
+    platform::ComObject<IPersistFile> file;
     if (FAILED(result = link->QueryInterface(IID_IPersistFile, file.put()))) return result;
     return file->Save(linkPath.c_str(), TRUE);
 }
 
-void mnuFileShortcut_Click() {
-    const std::wstring current = frmMain->list.CurrentFileName;
-    const std::wstring name = Ask(IDS_ASK_SHORTCUT_NAME, StripExtension(paths::GetFileNamePart(current)));
+void MakeBatchShortcut(HWND owner, const std::wstring& current) {
+    const std::wstring name = Ask(owner, IDS_ASK_SHORTCUT_NAME, StripExtension(paths::GetFileNamePart(current)));
     if (name.empty()) return;
-    const std::wstring folderAnswer = Ask(IDS_ASK_SHORTCUT_FOLDER, paths::GetFolderPart(current));
+    const std::wstring folderAnswer = Ask(owner, IDS_ASK_SHORTCUT_FOLDER, paths::GetFolderPart(current));
     if (folderAnswer.empty()) return;
-    if (!paths::PathExists(folderAnswer, true, true)) return ShowCannotMakeShortcut();
+    if (!paths::PathExists(folderAnswer, true, true)) return ShowCannotMakeShortcut(owner);
 
     const std::wstring folder = paths::SetTrailingBackslash(folderAnswer, true);
     const std::wstring linkPath = folder + name + LoadText(IDS_PERIOD) + LoadText(IDS_LNK);
     // Nothing of the user's is replaced: neither a file named like the shortcut nor an
     // earlier shortcut (or anything else) under the shortcut's own name.
     if (paths::PathExists(folder + name, true, false) || paths::PathExists(linkPath, false, false))
-        return ShowCannotMakeShortcut();
+        return ShowCannotMakeShortcut(owner);
 
     // Taken as typed: the batch grammar reads the rest of the line as the name, blanks and all.
-    const std::wstring dataFile = Ask(IDS_ASK_PRAC_PATH, current);
+    const std::wstring dataFile = Ask(owner, IDS_ASK_PRAC_PATH, current);
     const ShortcutTarget target{ProgramPath(), LoadText(IDS_BATCH_SWITCH) + LoadText(IDS_BLANK) + dataFile,
                                 platform::ProgramFolder()};
-    if (FAILED(CreateShortcut(linkPath, target))) ShowCannotMakeShortcut();
+    if (FAILED(CreateShortcut(linkPath, target))) ShowCannotMakeShortcut(owner);
 }
 
 }  // namespace tolvane

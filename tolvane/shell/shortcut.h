@@ -23,6 +23,6 @@ HRESULT CreateShortcut(const std::wstring& linkPath, const ShortcutTarget& targe
 // the current file, then writes "<folder>\<name>.LNK". An empty or cancelled name or folder
 // ends quietly; a missing folder, a file named like the shortcut without extension, an
 // existing shortcut of that name, or a shortcut that cannot be written shows the failure message.
-void mnuFileShortcut_Click();
+void MakeBatchShortcut(HWND owner, const std::wstring& currentFile);
 
 }  // namespace tolvane

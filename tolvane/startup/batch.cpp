@@ -43,8 +43,7 @@ void ShellOpen(HWND owner, const std::wstring& file, const std::wstring& paramet
 void StartEntry(const std::wstring& path, int showCommand, std::wstring workingFolder,
                 const std::wstring& arguments, HWND owner) {
     if (!paths::PathExists(path, true, false)) {
-        platform::ShowMessage(owner, platform::LoadText(IDS_FILE_MISSING), platform::LoadText(IDS_PRODUCT),
-                              MB_OK | MB_ICONERROR);
+        platform::ShowTextMessage(owner, IDS_FILE_MISSING, MB_OK | MB_ICONERROR);
         return;
     }
     if (workingFolder.empty()) workingFolder = paths::GetFolderPart(path);

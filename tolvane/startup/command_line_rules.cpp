@@ -1,3 +1,4 @@
+// platform-free
 #include "tolvane/startup/command_line_rules.h"
 
 #include "tolvane/paths/path_rules.h"

@@ -1,3 +1,4 @@
+// platform-free
 #pragma once
 // The command line of TOLVANE: "-p" and a data file runs the file; a data file alone opens it.
 #include <string>

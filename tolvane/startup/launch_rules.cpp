@@ -1,3 +1,4 @@
+// platform-free
 #include "tolvane/startup/launch_rules.h"
 
 namespace startup {

@@ -1,3 +1,4 @@
+// platform-free
 #pragma once
 // What a batch run starts, and how, decided from an entry's codes and texts.
 #include <cstdint>

@@ -3,14 +3,16 @@
 #include <windows.h>
 
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "platform/failure.h"
+#include "platform/instance.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tolvane/resources/resource.h"
-#include "tolvane/shell/file_type.h"
+#include "tolvane/shell/shell_commands.h"
 #include "tolvane/startup/command_line.h"
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/frm_main.h"
@@ -22,20 +24,23 @@
 
 namespace tolvane {
 
-bool StartingUp = false;
+FrmMain* frmMain = nullptr;
 std::wstring HelpFilePath;
 
 namespace {
 
+static_assert(IDS_PRODUCT == platform::kTitleTextId, "the message boxes take their title from here");
 constexpr int kVersion = 102;
 // Held for the life of the process; a second process finds it and ends.
 const wchar_t kInstanceMutex[] = L"Local\\Morvik.Tolvane.Instance";
-platform::UniqueHandle instanceMutex;
+platform::InstanceClaim instance;
+// The owner of frmMain.
+std::unique_ptr<FrmMain> theForm;
 
 bool AnotherInstanceRuns() {
-    if (instanceMutex) return false;
-    instanceMutex.reset(CreateMutexW(nullptr, FALSE, kInstanceMutex));
-    return GetLastError() == ERROR_ALREADY_EXISTS;
+    if (instance.mutex) return false;
+    instance = platform::ClaimInstance(kInstanceMutex);
+    return !instance.first;
 }
 
 struct FailureReport {
@@ -69,10 +74,10 @@ void Report(const std::wstring& text) {
                           MB_OK | MB_ICONERROR);
 }
 
-void RestoreSortSettings() {
-    frmMain->sortKey = static_cast<int16_t>(
+void RestoreSortSettings(FrmMain& form) {
+    form.sortKey = static_cast<int16_t>(
         ReadSettingNumber(Section::Data, IDS_KEY_SORT_KEY, settings::NumberType::Int16, 0));
-    frmMain->sortOrder = static_cast<int32_t>(
+    form.sortOrder = static_cast<int32_t>(
         ReadSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, settings::NumberType::Int32, 0));
 }
 
@@ -80,28 +85,37 @@ void RestoreSortSettings() {
 
 void Main() {
     if (AnotherInstanceRuns()) QuitProgram();
+    RecordProgramStart();
+    theForm = LoadMainWindow();
+    frmMain = theForm.get();
+    HandleCommandLine(GetCommandLineW(), *frmMain);
+    RestoreMainWindow(*frmMain);
+}
+
+void RecordProgramStart() {
     WriteSettingNumber(Section::Data, IDS_KEY_VERSION, kVersion);
     HelpFilePath = platform::ProgramFolder() + platform::LoadText(IDS_HELP_FILE);
-    StartingUp = true;
-    LoadMainWindow();
-    HandleCommandLine();
-    RestoreWindowSize();
-    LayoutMainWindow();
-    RestoreSortSettings();
-    ApplySortOrder(*frmMain);
-    ShowSortArrow(*frmMain);
-    RestoreColumnWidths(frmMain->Control(layout::Control::lvwPracSoft));
-    RefreshListView(*frmMain);
-    SetAssociationCheck();
-    RestoreWindowPosition();
-    ShowWindow(frmMain->hwnd, SW_SHOWNORMAL);
-    UpdateWindow(frmMain->hwnd);
-    StartingUp = false;
+}
+
+void RestoreMainWindow(FrmMain& form) {
+    RestoreWindowSize(form);
+    LayoutMainWindow(form);
+    RestoreSortSettings(form);
+    ApplySortOrder(form);
+    ShowSortArrow(form);
+    RestoreColumnWidths(form.Control(layout::Control::lvwPracSoft));
+    RefreshListView(form);
+    SetAssociationCheck(form);
+    RestoreWindowPosition(form);
+    ShowWindow(form.hwnd, SW_SHOWNORMAL);
+    UpdateWindow(form.hwnd);
+    form.startingUp = false;
 }
 
 void QuitProgram() {
-    if (frmMain != nullptr) QuitHelp(frmMain->hwnd);
-    UnloadMainWindow();
+    if (frmMain != nullptr) QuitHelp(*frmMain);
+    frmMain = nullptr;  // no handler reaches the form while its window goes
+    theForm.reset();
     ExitProcess(0);
 }
 

@@ -1,17 +1,26 @@
 #pragma once
-// Program-wide state and the start, the end and the failure report of TOLVANE.
+// The start, the end and the failure report of TOLVANE, and the one main window they share.
 #include <cstdint>
 #include <string>
 
 namespace tolvane {
 
-// True from just before frmMain is created until it is shown: resizes then write nothing.
-extern bool StartingUp;
+struct FrmMain;
+
+// The one main window, from Main to QuitProgram: for the message loop, the end of the program
+// and the failure report, which act on "the" window. Everything else is handed its form.
+extern FrmMain* frmMain;
 // The help file beside the program.
 extern std::wstring HelpFilePath;
 
 // The start-up sequence; returns once the window is shown.
 void Main();
+// The start steps that the single-instance check and the command line do not decide: the
+// version in the settings and the help file's place.
+void RecordProgramStart();
+// The restore steps of the start, after the command line: size, layout, sort order, columns,
+// the list, the association check mark and the position; then the form is shown.
+void RestoreMainWindow(FrmMain& form);
 // Destroys the windows and ends the process at once, asking nothing and saving nothing.
 [[noreturn]] void QuitProgram();
 // Shows the three boxes of the unexpected-failure report for the exception being handled,

@@ -1,15 +1,13 @@
 #include "tolvane/window/frm_about.h"
 
 #include <cmath>
-#include <map>
 
 #include "platform/text.h"
-#include "platform/unique.h"
+#include "platform/window.h"
 #include "tolvane/resources/about.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/startup/settings_keys.h"
-#include "tolvane/window/frm_main.h"
 #include "tolvane/window/layout_rules.h"
 
 namespace tolvane {
@@ -30,29 +28,11 @@ constexpr ControlId kControls[] = {
     {Control::lblAll, IDC_LBL_ALL},               {Control::cmdOK, IDOK},
 };
 
-// The fonts of one showing, released with the box.
-struct AboutFonts {
-    std::map<int16_t, platform::UniqueFont> bySize;
-    HFONT Get(int16_t points, int dpi) {
-        auto it = bySize.find(points);
-        if (it != bySize.end()) return it->second.get();
-        LOGFONTW lf{};
-        lf.lfHeight = -static_cast<LONG>(std::lround(points * dpi / 72.0));
-        lf.lfWeight = FW_NORMAL;
-        lf.lfCharSet = SHIFTJIS_CHARSET;
-        platform::LoadText(IDS_FONT_FACE).copy(lf.lfFaceName, LF_FACESIZE - 1);
-        HFONT font = CreateFontIndirectW(&lf);
-        bySize.emplace(points, platform::UniqueFont(font));
-        return font;
-    }
+// What one showing needs: the screen's DPI and the fonts, released with the box.
+struct AboutShowing {
+    platform::Dpi dpi = platform::ScreenDpi();
+    platform::PointFonts fonts{platform::LoadText(IDS_FONT_FACE), SHIFTJIS_CHARSET, dpi.y};
 };
-
-int ScreenDpi(int index) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, index);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
 
 HWND ItemOf(HWND box, Control control) {
     for (const ControlId& c : kControls)
@@ -73,8 +53,9 @@ void SizeClientArea(HWND box) {
 void PlaceBox(HWND box) {
     const double left = ReadSettingNumber(Section::Position, IDS_KEY_LEFT, settings::NumberType::Single, kDefaultPosition);
     const double top = ReadSettingNumber(Section::Position, IDS_KEY_TOP, settings::NumberType::Single, kDefaultPosition);
-    const int x = static_cast<int>(std::lround((left + kOffset) / layout::TwipsPerPixel(ScreenDpi(LOGPIXELSX))));
-    const int y = static_cast<int>(std::lround((top + kOffset) / layout::TwipsPerPixel(ScreenDpi(LOGPIXELSY))));
+    const platform::Dpi dpi = platform::ScreenDpi();
+    const int x = static_cast<int>(std::lround((left + kOffset) / layout::TwipsPerPixel(dpi.x)));
+    const int y = static_cast<int>(std::lround((top + kOffset) / layout::TwipsPerPixel(dpi.y)));
     SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -89,8 +70,8 @@ void SetTexts(HWND box) {
     for (const auto& t : texts) SetDlgItemTextW(box, t.id, platform::LoadText(t.text).c_str());
 }
 
-INT_PTR OnInit(HWND box, AboutFonts& fonts) {
-    SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&fonts));
+INT_PTR OnInit(HWND box, AboutShowing& showing) {
+    SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&showing));
     HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APPLICATION_ICON),
                                                IMAGE_ICON, 32, 32, LR_SHARED));
     SendDlgItemMessageW(box, IDC_IMG_ABOUT, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
@@ -104,7 +85,7 @@ INT_PTR OnInit(HWND box, AboutFonts& fonts) {
 INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     return Guarded([&]() -> INT_PTR {
         switch (message) {
-            case WM_INITDIALOG: return OnInit(box, *reinterpret_cast<AboutFonts*>(lParam));
+            case WM_INITDIALOG: return OnInit(box, *reinterpret_cast<AboutShowing*>(lParam));
             case WM_COMMAND:
                 // OK is the default and the cancel button: Enter, Esc and a click close the box.
                 if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(box, IDOK);
@@ -117,24 +98,23 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 void LayoutAboutBox(HWND box) {
-    auto* fonts = reinterpret_cast<AboutFonts*>(GetWindowLongPtrW(box, GWLP_USERDATA));
-    const int dpi = ScreenDpi(LOGPIXELSY);
-    const double twipsPerPixel = layout::TwipsPerPixel(ScreenDpi(LOGPIXELSX));
+    auto* showing = reinterpret_cast<AboutShowing*>(GetWindowLongPtrW(box, GWLP_USERDATA));
+    const double twipsPerPixel = layout::TwipsPerPixel(showing ? showing->dpi.x : platform::ScreenDpi().x);
     for (const layout::Placement& p : layout::LayoutPass(layout::AboutBoxSteps(), kClientWidth, kClientHeight)) {
         HWND control = ItemOf(box, p.control);
         SetWindowPos(control, nullptr, p.a, p.b, p.c.value_or(0), p.d.value_or(0), SWP_NOZORDER | SWP_NOACTIVATE);
-        if (p.fontPoints > 0 && fonts != nullptr) {
+        if (p.fontPoints > 0 && showing != nullptr) {
             SendMessageW(control, WM_SETFONT,
-                         reinterpret_cast<WPARAM>(fonts->Get(layout::ScaleFontSize(p.fontPoints, twipsPerPixel), dpi)),
+                         reinterpret_cast<WPARAM>(showing->fonts.Get(layout::ScaleFontSize(p.fontPoints, twipsPerPixel))),
                          TRUE);
         }
     }
 }
 
-void ShowAboutBox() {
-    AboutFonts fonts;  // lives as long as this showing
-    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUT), frmMain ? frmMain->hwnd : nullptr,
-                    AboutProc, reinterpret_cast<LPARAM>(&fonts));
+void ShowAboutBox(HWND owner) {
+    AboutShowing showing;  // lives as long as this showing
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUT), owner, AboutProc,
+                    reinterpret_cast<LPARAM>(&showing));
 }
 
 }  // namespace tolvane

@@ -4,8 +4,8 @@
 
 namespace tolvane {
 
-// Shows the box and returns once it is closed.
-void ShowAboutBox();
+// Shows the box over its owner and returns once it is closed.
+void ShowAboutBox(HWND owner);
 // Places its controls for its fixed client area of 274 × 154 pixels.
 void LayoutAboutBox(HWND box);
 

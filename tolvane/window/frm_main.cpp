@@ -2,11 +2,11 @@
 
 #include <commctrl.h>
 
-#include <cmath>
-#include <memory>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "platform/unique.h"
 #include "tolvane/paths/path_fields.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
@@ -18,8 +18,6 @@
 
 namespace tolvane {
 
-FrmMain* frmMain = nullptr;
-
 namespace {
 
 using layout::Control;
@@ -27,8 +25,6 @@ using layout::Control;
 const wchar_t kClassName[] = L"TolvaneMainWindow";
 // The form's design font: 9.75 points.
 constexpr double kFormPoints = 9.75;
-
-std::unique_ptr<FrmMain> theForm;
 
 struct ControlSpec {
     Control control;
@@ -65,11 +61,12 @@ constexpr UINT_PTR kSavesPosition = 1;
 constexpr UINT_PTR kSavesColumnsAndPosition = 2;
 
 LRESULT CALLBACK MouseMoveSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR id, DWORD_PTR) {
-    if (message == WM_MOUSEMOVE && frmMain != nullptr) {
+                                   UINT_PTR id, DWORD_PTR data) {
+    auto& form = *reinterpret_cast<FrmMain*>(data);
+    if (message == WM_MOUSEMOVE && form.hwnd != nullptr) {
         Guarded([&] {
-            if (id == kSavesColumnsAndPosition) SaveColumnWidths(frmMain->Control(Control::lvwPracSoft));
-            SaveWindowPosition();
+            if (id == kSavesColumnsAndPosition) SaveColumnWidths(form.Control(Control::lvwPracSoft));
+            SaveWindowPosition(form);
         });
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
@@ -98,28 +95,26 @@ void CreateControls(FrmMain& form) {
 
     for (Control c : {Control::txtPracPath, Control::txtWorkingFolder, Control::txtArgument,
                       Control::cmdAddition, Control::cmdReference}) {
-        SetWindowSubclass(form.Control(c), MouseMoveSubclass, kSavesPosition, 0);
+        SetWindowSubclass(form.Control(c), MouseMoveSubclass, kSavesPosition, reinterpret_cast<DWORD_PTR>(&form));
     }
-    SetWindowSubclass(list, MouseMoveSubclass, kSavesColumnsAndPosition, 0);
-    SetWindowSubclass(ListView_GetHeader(list), MouseMoveSubclass, kSavesColumnsAndPosition, 0);
+    for (HWND c : {list, ListView_GetHeader(list)})
+        SetWindowSubclass(c, MouseMoveSubclass, kSavesColumnsAndPosition, reinterpret_cast<DWORD_PTR>(&form));
     InstallPathFields(form);
 }
 
 void PaintLines(const FrmMain& form) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(form.hwnd, &ps);
+    const platform::PaintDC paint(form.hwnd);
+    const HDC dc = paint.get();
     struct {
         const LinePosition& line;
         COLORREF colour;
     } lines[] = {{form.linGray, RGB(128, 128, 128)}, {form.linWhite, RGB(255, 255, 255)}};
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
+    const platform::SelectedObject pen(dc, GetStockObject(DC_PEN));
     for (const auto& l : lines) {
         SetDCPenColor(dc, l.colour);
         MoveToEx(dc, l.line.x1, l.line.y1, nullptr);
         LineTo(dc, l.line.x2, l.line.y2);
     }
-    SelectObject(dc, oldPen);
-    EndPaint(form.hwnd, &ps);
 }
 
 // The groupbox lets the pointer through to the form; over it nothing is saved.
@@ -131,29 +126,28 @@ bool OverFrame(const FrmMain& form, LPARAM lParam) {
     return PtInRect(&frame, pt) != FALSE;
 }
 
-LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    FrmMain* form = frmMain;
+LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
-            form->hwnd = hwnd;
-            CreateControls(*form);
+            form.hwnd = hwnd;
+            CreateControls(form);
             return 0;
         case WM_SIZE:
-            if (form->Control(Control::lblPracFile) != nullptr) ResizeMainWindow();
+            if (form.Control(Control::lblPracFile) != nullptr) ResizeMainWindow(form);
             return 0;
         case WM_PAINT:
-            PaintLines(*form);
+            PaintLines(form);
             return 0;
         case WM_MOUSEMOVE:
-            if (!OverFrame(*form, lParam)) SaveWindowPosition();
+            if (!OverFrame(form, lParam)) SaveWindowPosition(form);
             return 0;
         case WM_COMMAND:
-            if (HandleMainCommand(LOWORD(wParam))) return 0;
+            if (HandleMainCommand(form, LOWORD(wParam))) return 0;
             break;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
             LRESULT result = 0;
-            if (header->idFrom == IDC_LVW_PRAC_SOFT && HandleListNotify(*form, *header, result)) return result;
+            if (header->idFrom == IDC_LVW_PRAC_SOFT && HandleListNotify(form, *header, result)) return result;
             break;
         }
         case WM_CONTEXTMENU:
@@ -164,9 +158,15 @@ LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The form rides in the window's user data from WM_NCCREATE until the form lets go of it.
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (frmMain == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return Guarded([&] { return Dispatch(hwnd, message, wParam, lParam); });
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* form = reinterpret_cast<FrmMain*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (form == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return Guarded([&] { return Dispatch(*form, hwnd, message, wParam, lParam); });
 }
 
 void RegisterMainClass(HINSTANCE instance) {
@@ -186,49 +186,32 @@ void RegisterMainClass(HINSTANCE instance) {
 
 }  // namespace
 
-HFONT FormFont(FrmMain& form, int16_t points) {
-    auto it = form.fonts.find(points);
-    if (it != form.fonts.end()) return it->second.get();
-    const double size = points > 0 ? points : kFormPoints;
-    LOGFONTW lf{};
-    lf.lfHeight = -static_cast<LONG>(std::lround(size * form.dpiY / 72.0));
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = SHIFTJIS_CHARSET;
-    lf.lfQuality = DEFAULT_QUALITY;
-    const std::wstring face = platform::LoadText(IDS_FONT_FACE);
-    face.copy(lf.lfFaceName, LF_FACESIZE - 1);
-    HFONT font = CreateFontIndirectW(&lf);
-    form.fonts.emplace(points, platform::UniqueFont(font));
-    return font;
+FrmMain::FrmMain()
+    : dpi(platform::ScreenDpi()), fonts(platform::LoadText(IDS_FONT_FACE), SHIFTJIS_CHARSET, dpi.y) {}
+
+FrmMain::~FrmMain() {
+    if (hwnd == nullptr) return;
+    const HWND window = std::exchange(hwnd, nullptr);  // the subclasses see the form as gone
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    DestroyWindow(window);
 }
 
-void LoadMainWindow() {
+HFONT FormFont(FrmMain& form, int16_t points) { return form.fonts.Get(points > 0 ? points : kFormPoints); }
+
+std::unique_ptr<FrmMain> LoadMainWindow() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterMainClass(instance);
-    theForm = std::make_unique<FrmMain>();
-    frmMain = theForm.get();
-    HDC screen = GetDC(nullptr);
-    frmMain->dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-    frmMain->dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    frmMain->popupMenu = LoadMenuW(instance, MAKEINTRESOURCEW(IDM_POPUP));
-    frmMain->accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN));
+    auto form = std::make_unique<FrmMain>();
+    form->popupMenu.reset(LoadMenuW(instance, MAKEINTRESOURCEW(IDM_POPUP)));
+    form->accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN));
     const std::wstring caption = platform::LoadText(IDS_MAIN_CAPTION);
     HWND hwnd = CreateWindowExW(0, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW,
                                 CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr,
-                                LoadMenuW(instance, MAKEINTRESOURCEW(IDM_MAIN)), instance, nullptr);
+                                LoadMenuW(instance, MAKEINTRESOURCEW(IDM_MAIN)), instance, form.get());
     if (hwnd == nullptr) {
         throw platform::Failure(platform::kInvalidArgument, platform::DescribeError(GetLastError()));
     }
-}
-
-void UnloadMainWindow() {
-    if (frmMain == nullptr) return;
-    FrmMain* form = frmMain;
-    frmMain = nullptr;  // no handler runs while the window goes
-    if (form->hwnd != nullptr) DestroyWindow(form->hwnd);
-    if (form->popupMenu != nullptr) DestroyMenu(form->popupMenu);
-    theForm.reset();
+    return form;
 }
 
 }  // namespace tolvane

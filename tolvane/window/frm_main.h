@@ -1,12 +1,16 @@
 #pragma once
-// The main window: its controls, fonts and the dispatcher of its messages.
+// The main window: its controls, fonts, the state of its handlers and the dispatcher of its
+// messages. The form is attached to its window and handed to every handler; nothing reaches
+// it through a global.
 #include <windows.h>
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <memory>
+#include <string>
 
 #include "platform/unique.h"
+#include "platform/window.h"
 #include "tolvane/launchlist/launch_list.h"
 #include "tolvane/window/layout_rules.h"
 
@@ -16,34 +20,52 @@ struct LinePosition {
     int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
+// A rectangle in twips, as the layout sets the option buttons inside their frame.
+struct TwipRect {
+    int16_t left = 0, top = 0, width = 0, height = 0;
+};
+
 struct FrmMain {
+    FrmMain();
+    // Destroys the window; no handler runs while it goes.
+    ~FrmMain();
+    FrmMain(const FrmMain&) = delete;
+    FrmMain& operator=(const FrmMain&) = delete;
+
     HWND hwnd = nullptr;
     // Indexed by layout::Control; the About box's entries stay empty.
     std::array<HWND, static_cast<size_t>(layout::Control::cmdOK) + 1> controls{};
     LinePosition linGray, linWhite;
-    HMENU popupMenu = nullptr;
-    HACCEL accelerators = nullptr;
-    int dpiX = 96, dpiY = 96;
-    // Fonts of the form's face by point size; 0 is the form's own 9.75-point font.
-    std::map<int16_t, platform::UniqueFont> fonts;
+    platform::UniqueMenu popupMenu;
+    HACCEL accelerators = nullptr;  // a resource: released with the module
+    platform::Dpi dpi;
+    // Fonts of the form's face; the form's own size is 9.75 points.
+    platform::PointFonts fonts;
     // The launch list that lvwPracSoft shows.
     launchlist::LaunchList list;
     // The list's sort column (0 to 4) and direction (0 ascending, 1 descending).
     int16_t sortKey = 0;
     int32_t sortOrder = 0;
 
+    // From before the window is made until it is first shown: resizes then write nothing.
+    bool startingUp = true;
+    // The option buttons' places in the frame, as last set by the layout.
+    std::array<TwipRect, 3> optionTwips{};
+    // Ctrl+Space was pressed in a path field and its completion has not run yet.
+    bool ForceCompletion = false;
+    // Each path field's text after the previous key release in it.
+    std::wstring LastPracPathText;
+    std::wstring LastWorkingFolderText;
+    // The help engine was asked for something and must be told when the program ends.
+    bool helpUsed = false;
+
     HWND Control(layout::Control c) const { return controls[static_cast<size_t>(c)]; }
-    double TwipsPerPixelX() const { return layout::TwipsPerPixel(dpiX); }
-    double TwipsPerPixelY() const { return layout::TwipsPerPixel(dpiY); }
+    double TwipsPerPixelX() const { return layout::TwipsPerPixel(dpi.x); }
+    double TwipsPerPixelY() const { return layout::TwipsPerPixel(dpi.y); }
 };
 
-// The one main window, from Main to QuitProgram.
-extern FrmMain* frmMain;
-
-// Creates frmMain hidden; its load runs now.
-void LoadMainWindow();
-// Destroys frmMain, if there is one.
-void UnloadMainWindow();
+// Makes the form with its window hidden; its load runs now.
+std::unique_ptr<FrmMain> LoadMainWindow();
 
 // The font of the form's face at a point size (0: the form's own size).
 HFONT FormFont(FrmMain& form, int16_t points);

@@ -2,27 +2,24 @@
 
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_about.h"
-#include "tolvane/window/frm_main.h"
 
 namespace tolvane {
 namespace {
 
-bool helpUsed = false;
-
-void CallHelp(UINT command) {
-    helpUsed = true;
-    WinHelpW(frmMain->hwnd, HelpFilePath.c_str(), command, 0);
+void CallHelp(FrmMain& form, UINT command) {
+    form.helpUsed = true;
+    WinHelpW(form.hwnd, HelpFilePath.c_str(), command, 0);
 }
 
 }  // namespace
 
-void mnuHelpIndex_Click() { CallHelp(HELP_FINDER); }
-void mnuHelpSearch_Click() { CallHelp(HELP_PARTIALKEY); }
-void mnuHelponHelp_Click() { CallHelp(HELP_HELPONHELP); }
-void mnuHelpAbout_Click() { ShowAboutBox(); }
+void mnuHelpIndex_Click(FrmMain& form) { CallHelp(form, HELP_FINDER); }
+void mnuHelpSearch_Click(FrmMain& form) { CallHelp(form, HELP_PARTIALKEY); }
+void mnuHelponHelp_Click(FrmMain& form) { CallHelp(form, HELP_HELPONHELP); }
+void mnuHelpAbout_Click(FrmMain& form) { ShowAboutBox(form.hwnd); }
 
-void QuitHelp(HWND owner) {
-    if (helpUsed) WinHelpW(owner, HelpFilePath.c_str(), HELP_QUIT, 0);
+void QuitHelp(const FrmMain& form) {
+    if (form.helpUsed) WinHelpW(form.hwnd, HelpFilePath.c_str(), HELP_QUIT, 0);
 }
 
 }  // namespace tolvane

@@ -1,14 +1,14 @@
 #pragma once
 // The Help menu: the help file in the system's help engine.
-#include <windows.h>
+#include "tolvane/window/frm_main.h"
 
 namespace tolvane {
 
-void mnuHelpIndex_Click();
-void mnuHelpSearch_Click();
-void mnuHelponHelp_Click();
-void mnuHelpAbout_Click();
+void mnuHelpIndex_Click(FrmMain& form);
+void mnuHelpSearch_Click(FrmMain& form);
+void mnuHelponHelp_Click(FrmMain& form);
+void mnuHelpAbout_Click(FrmMain& form);
 // Tells the help engine that the program is done with it, when it was asked for anything.
-void QuitHelp(HWND owner);
+void QuitHelp(const FrmMain& form);
 
 }  // namespace tolvane

@@ -1,3 +1,4 @@
+// platform-free
 #pragma once
 // Where each control of the two windows goes for a given client size, as tables of data.
 // All arithmetic is 16-bit signed, as the stored sizes are.
@@ -9,7 +10,7 @@
 namespace layout {
 
 enum class Control : uint8_t {
-    // frmMain
+    // the main window
     linGray, linWhite, chkPractice, fraWindowState,
     optWindowState0, optWindowState1, optWindowState2,
     txtArgument, cmdAddition, txtWorkingFolder, cmdReference, txtPracPath, lvwPracSoft,

@@ -4,6 +4,8 @@
 
 #include "platform/prompts.h"
 #include "platform/text.h"
+#include "platform/unique.h"
+#include "platform/window.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/list_view.h"
@@ -16,13 +18,6 @@ constexpr Control kOptions[] = {Control::optWindowState0, Control::optWindowStat
 constexpr size_t kAccessKeySuffix = 4;  // "(&N)"
 
 HWND ListOf(const FrmMain& form) { return form.Control(Control::lvwPracSoft); }
-
-std::wstring TextOf(HWND control) {
-    const int length = GetWindowTextLengthW(control);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), length + 1)));
-    return text;
-}
 
 bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -53,22 +48,10 @@ void ShiftSelectionForInsert(HWND list, size_t inserted, const std::vector<size_
     }
 }
 
-class WaitCursor {
-public:
-    WaitCursor() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR old_;
-};
-
 void DeleteWithQuestion(FrmMain& form) {
-    const int answer = platform::ShowMessage(form.hwnd, platform::LoadText(IDS_CONFIRM_DELETE),
-                                             platform::LoadText(IDS_PRODUCT), MB_YESNO | MB_ICONQUESTION);
+    const int answer = platform::ShowTextMessage(form.hwnd, IDS_CONFIRM_DELETE, MB_YESNO | MB_ICONQUESTION);
     if (answer != IDYES) return;
-    WaitCursor wait;
+    const platform::WaitCursor wait;
     DeleteSelectedEntries(form);
     form.list.ListChanged = true;
     SetFocus(ListOf(form));
@@ -85,7 +68,7 @@ int16_t SelectedOptionIndex(const FrmMain& form) {
 
 int16_t OptionIndexByCaption(const FrmMain& form, const std::wstring& text) {
     for (int16_t i = 0; i < static_cast<int16_t>(std::size(kOptions)); ++i) {
-        std::wstring caption = TextOf(form.Control(kOptions[i]));
+        std::wstring caption = platform::WindowText(form.Control(kOptions[i]));
         caption.resize(caption.size() > kAccessKeySuffix ? caption.size() - kAccessKeySuffix : 0);
         if (caption == text) return i;
     }
@@ -99,14 +82,13 @@ void DeleteSelectedEntries(FrmMain& form) {
     RefreshListView(form);
 }
 
-void cmdAddition_Click() {
-    FrmMain& form = *frmMain;
+void cmdAddition_Click(FrmMain& form) {
     HWND list = ListOf(form);
     const std::vector<size_t> selected = SelectedRows(list);
     const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
     const size_t row = form.list.Insert(launchlist::EntryFromFields(
-        TextOf(form.Control(Control::txtPracPath)), TextOf(form.Control(Control::txtWorkingFolder)),
-        TextOf(form.Control(Control::txtArgument)), SelectedOptionIndex(form),
+        platform::WindowText(form.Control(Control::txtPracPath)), platform::WindowText(form.Control(Control::txtWorkingFolder)),
+        platform::WindowText(form.Control(Control::txtArgument)), SelectedOptionIndex(form),
         Checked(form.Control(Control::chkPractice))));
     form.list.ListChanged = true;
     RefreshListView(form);
@@ -114,8 +96,7 @@ void cmdAddition_Click() {
     ListView_EnsureVisible(list, static_cast<int>(row), FALSE);
 }
 
-void lvwPracSoft_ItemClick(int row) {
-    FrmMain& form = *frmMain;
+void lvwPracSoft_ItemClick(FrmMain& form, int row) {
     if (row < 0 || static_cast<size_t>(row) >= form.list.Count()) return;
     const launchlist::LaunchEntry& entry = form.list.At(static_cast<size_t>(row));
     SetWindowTextW(form.Control(Control::txtPracPath), entry.PracPath.c_str());
@@ -129,22 +110,20 @@ void lvwPracSoft_ItemClick(int row) {
     SendMessageW(form.Control(Control::chkPractice), BM_SETCHECK, run ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void lvwPracSoft_KeyDown(WORD keyCode) {
-    FrmMain& form = *frmMain;
+void lvwPracSoft_KeyDown(FrmMain& form, WORD keyCode) {
     if (keyCode == VK_APPS) {
         POINT at;
         GetCursorPos(&at);
-        TrackPopupMenu(GetSubMenu(form.popupMenu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, form.hwnd,
+        TrackPopupMenu(GetSubMenu(form.popupMenu.get(), 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, form.hwnd,
                        nullptr);
     } else if (keyCode == VK_DELETE) {
         DeleteWithQuestion(form);
     }
 }
 
-void mnuRightClickPopupDelete_Click() { DeleteWithQuestion(*frmMain); }
+void mnuRightClickPopupDelete_Click(FrmMain& form) { DeleteWithQuestion(form); }
 
-void lvwPracSoft_ColumnClick(int column) {
-    FrmMain& form = *frmMain;
+void lvwPracSoft_ColumnClick(FrmMain& form, int column) {
     form.sortKey = static_cast<int16_t>(column);
     form.sortOrder = form.sortOrder == 0 ? 1 : 0;
     ClearSelection(ListOf(form));
@@ -175,7 +154,7 @@ bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
             FillCellText(form, reinterpret_cast<NMLVDISPINFOW&>(header));
             return true;
         case NM_CLICK:
-            lvwPracSoft_ItemClick(reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
+            lvwPracSoft_ItemClick(form, reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
             return true;
         case LVN_ITEMCHANGED: {
             // Moving to a row with the keyboard shows it as a click does.
@@ -183,14 +162,14 @@ bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
             const UINT gained = change.uNewState & ~change.uOldState;
             if (change.iItem >= 0 && (gained & LVIS_FOCUSED) && (change.uNewState & LVIS_SELECTED) &&
                 GetKeyState(VK_LBUTTON) >= 0)
-                lvwPracSoft_ItemClick(change.iItem);
+                lvwPracSoft_ItemClick(form, change.iItem);
             return true;
         }
         case LVN_KEYDOWN:
-            lvwPracSoft_KeyDown(reinterpret_cast<NMLVKEYDOWN&>(header).wVKey);
+            lvwPracSoft_KeyDown(form, reinterpret_cast<NMLVKEYDOWN&>(header).wVKey);
             return true;
         case LVN_COLUMNCLICK:
-            lvwPracSoft_ColumnClick(reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
+            lvwPracSoft_ColumnClick(form, reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
             return true;
     }
     return false;

@@ -1,5 +1,5 @@
 #pragma once
-// Editing the list in frmMain: add from the fields, show a row in the fields, delete the
+// Editing the list in the main window: add from the fields, show a row in the fields, delete the
 // selected rows, sort on a header click.
 #include <windows.h>
 #include <commctrl.h>
@@ -19,11 +19,11 @@ int16_t OptionIndexByCaption(const FrmMain& form, const std::wstring& text);
 // Removes every selected row, from the last to the first.
 void DeleteSelectedEntries(FrmMain& form);
 
-void cmdAddition_Click();
-void lvwPracSoft_ItemClick(int row);
-void lvwPracSoft_KeyDown(WORD keyCode);
-void lvwPracSoft_ColumnClick(int column);
-void mnuRightClickPopupDelete_Click();
+void cmdAddition_Click(FrmMain& form);
+void lvwPracSoft_ItemClick(FrmMain& form, int row);
+void lvwPracSoft_KeyDown(FrmMain& form, WORD keyCode);
+void lvwPracSoft_ColumnClick(FrmMain& form, int column);
+void mnuRightClickPopupDelete_Click(FrmMain& form);
 
 // The header shows which column the list is sorted on, and in which direction.
 void ShowSortArrow(const FrmMain& form);

@@ -5,63 +5,34 @@
 #include <memory>
 
 #include "platform/text.h"
+#include "tolvane/window/sort_key_rules.h"
 
 namespace tolvane {
 namespace {
 
-bool IsDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'\xFF10' && c <= L'\xFF19'); }
-char DigitValue(wchar_t c) { return static_cast<char>(c >= L'\xFF10' ? c - L'\xFF10' : c - L'0'); }
-
-enum : char { kNumberRun = 1, kTextRun = 2 };
-
 // The system's linguistic sort key of a run of text, without its final NUL.
-void AppendTextKey(std::string& key, const wchar_t* text, int length) {
+std::string SystemTextKey(std::wstring_view run) {
     const DWORD flags = LCMAP_SORTKEY | LINGUISTIC_IGNORECASE;
-    std::string bytes(static_cast<size_t>(length) * 8 + 64, '\0');
-    int size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, text, length, reinterpret_cast<LPWSTR>(bytes.data()),
+    const int length = static_cast<int>(run.size());
+    std::string bytes(run.size() * 8 + 64, '\0');
+    int size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, run.data(), length, reinterpret_cast<LPWSTR>(bytes.data()),
                              static_cast<int>(bytes.size()), nullptr, nullptr, 0);
     if (size == 0) {
-        size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, text, length, nullptr, 0, nullptr, nullptr, 0);
+        size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, run.data(), length, nullptr, 0, nullptr, nullptr, 0);
         bytes.assign(static_cast<size_t>(std::max(size, 0)), '\0');
-        size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, text, length, reinterpret_cast<LPWSTR>(bytes.data()),
+        size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, run.data(), length, reinterpret_cast<LPWSTR>(bytes.data()),
                              static_cast<int>(bytes.size()), nullptr, nullptr, 0);
     }
-    key.push_back(kTextRun);
-    key.append(bytes.data(), static_cast<size_t>(std::max(size - 1, 0)));
-    key.push_back('\0');
+    bytes.resize(static_cast<size_t>(std::max(size - 1, 0)));
+    return bytes;
 }
 
-// A key whose byte order is the order of file names in the shell: case ignored, runs of
-// digits compared as numbers (before letters), other runs by the system's sort key. One key
-// per row and plain byte comparisons keep sorting the largest list quick.
 std::string SortKeyOf(const std::wstring& text) {
-    std::string key;
-    key.reserve(text.size() * 3 + 8);
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t end = i;
-        if (IsDigit(text[i])) {
-            while (end < text.size() && IsDigit(text[end])) ++end;
-            size_t first = i;
-            while (first + 1 < end && DigitValue(text[first]) == 0) ++first;  // leading zeros
-            const size_t digits = end - first;
-            key.push_back(kNumberRun);
-            key.push_back(static_cast<char>((digits >> 8) & 0xFF));
-            key.push_back(static_cast<char>(digits & 0xFF));
-            for (size_t d = first; d < end; ++d) key.push_back(static_cast<char>('0' + DigitValue(text[d])));
-        } else {
-            while (end < text.size() && !IsDigit(text[end])) ++end;
-            AppendTextKey(key, text.data() + i, static_cast<int>(end - i));
-        }
-        i = end;
-    }
-    return key;
+    static const layout::TextSortKey textKey = SystemTextKey;
+    return layout::SortKeyOf(text, textKey);
 }
 
-bool KeyLess(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
-}
+using layout::KeyLess;
 
 }  // namespace
 

@@ -1,12 +1,14 @@
 #pragma once
-// The menu and accelerator commands of frmMain, one handler per command id.
+// The menu and accelerator commands of the main window, one handler per command id.
 #include <windows.h>
+
+#include "tolvane/window/frm_main.h"
 
 namespace tolvane {
 
 // True when the id is a command of the main window and was handled.
-bool HandleMainCommand(WORD id);
+bool HandleMainCommand(FrmMain& form, WORD id);
 
-void mnuFileExit_Click();
+void mnuFileExit_Click(FrmMain& form);
 
 }  // namespace tolvane

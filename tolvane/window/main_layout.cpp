@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "tolvane/resources/resource.h"
-#include "tolvane/startup/program.h"
 #include "tolvane/startup/settings_keys.h"
 
 namespace tolvane {
@@ -15,13 +14,6 @@ using layout::Control;
 using settings::NumberType;
 
 constexpr double kDefaultWidth = 368, kDefaultHeight = 218, kDefaultPosition = 1200;
-constexpr size_t kOptionCount = 3;
-
-// The twip rectangles of the option buttons inside the frame, as last set by the layout.
-struct TwipRect {
-    int16_t left = 0, top = 0, width = 0, height = 0;
-};
-std::array<TwipRect, kOptionCount> optionTwips;
 
 RECT ChildRect(HWND parent, HWND child) {
     RECT r{};
@@ -37,8 +29,8 @@ int TwipsToPixels(int twips, double twipsPerPixel) {
 // The option buttons sit in the frame's own twip coordinates, so they follow the frame.
 void PlaceOptions(FrmMain& form) {
     const RECT frame = ChildRect(form.hwnd, form.Control(Control::fraWindowState));
-    for (size_t i = 0; i < kOptionCount; ++i) {
-        const TwipRect& t = optionTwips[i];
+    for (size_t i = 0; i < form.optionTwips.size(); ++i) {
+        const TwipRect& t = form.optionTwips[i];
         HWND option = form.Control(static_cast<Control>(static_cast<size_t>(Control::optWindowState0) + i));
         SetWindowPos(option, nullptr, frame.left + TwipsToPixels(t.left, form.TwipsPerPixelX()),
                      frame.top + TwipsToPixels(t.top, form.TwipsPerPixelY()),
@@ -49,7 +41,7 @@ void PlaceOptions(FrmMain& form) {
 
 void PlaceOption(FrmMain& form, const layout::Placement& p) {
     const size_t index = static_cast<size_t>(p.control) - static_cast<size_t>(Control::optWindowState0);
-    TwipRect& t = optionTwips[index];
+    TwipRect& t = form.optionTwips[index];
     t.left = p.a;
     t.top = p.b;
     if (p.c) t.width = *p.c;
@@ -95,8 +87,7 @@ void PlaceControl(FrmMain& form, HWND control, int16_t left, int16_t top,
     }
 }
 
-void LayoutMainWindow() {
-    FrmMain& form = *frmMain;
+void LayoutMainWindow(FrmMain& form) {
     const SIZE client = ClientSize(form.hwnd);
     const double twipsPerPixel = form.TwipsPerPixelX();
     for (const layout::Placement& p : layout::LayoutPass(layout::MainWindowSteps(),
@@ -116,22 +107,20 @@ void LayoutMainWindow() {
     }
 }
 
-void ResizeMainWindow() {
-    FrmMain& form = *frmMain;
+void ResizeMainWindow(FrmMain& form) {
     const WindowState state = CurrentState(form.hwnd);
-    if (state != WindowState::Minimised && !StartingUp) {
+    if (state != WindowState::Minimised && !form.startingUp) {
         WriteSettingNumber(Section::Position, IDS_KEY_WINDOW_STATE, static_cast<int>(state));
     }
-    LayoutMainWindow();
-    if (state == WindowState::Normal && !StartingUp) {
+    LayoutMainWindow(form);
+    if (state == WindowState::Normal && !form.startingUp) {
         const SIZE client = ClientSize(form.hwnd);
         WriteSettingNumber(Section::Position, IDS_KEY_WIDTH, static_cast<int16_t>(client.cx));
         WriteSettingNumber(Section::Position, IDS_KEY_HEIGHT, static_cast<int16_t>(client.cy));
     }
 }
 
-void SaveWindowPosition() {
-    FrmMain& form = *frmMain;
+void SaveWindowPosition(FrmMain& form) {
     if (CurrentState(form.hwnd) != WindowState::Normal) return;
     RECT r{};
     GetWindowRect(form.hwnd, &r);
@@ -141,8 +130,7 @@ void SaveWindowPosition() {
                        static_cast<float>(r.top * form.TwipsPerPixelY()));
 }
 
-void RestoreWindowSize() {
-    FrmMain& form = *frmMain;
+void RestoreWindowSize(FrmMain& form) {
     const double width = ReadSettingNumber(Section::Position, IDS_KEY_WIDTH, NumberType::Single, kDefaultWidth);
     const double height = ReadSettingNumber(Section::Position, IDS_KEY_HEIGHT, NumberType::Single, kDefaultHeight);
     RECT outer{};
@@ -155,8 +143,7 @@ void RestoreWindowSize() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void RestoreWindowPosition() {
-    FrmMain& form = *frmMain;
+void RestoreWindowPosition(FrmMain& form) {
     double left = ReadSettingNumber(Section::Position, IDS_KEY_LEFT, NumberType::Single, kDefaultPosition);
     double top = ReadSettingNumber(Section::Position, IDS_KEY_TOP, NumberType::Single, kDefaultPosition);
     RECT outer{};

@@ -1,5 +1,5 @@
 #pragma once
-// Placement of frmMain's controls and the geometry kept in the settings store.
+// Placement of the main window's controls and the geometry kept in the settings store.
 #include <windows.h>
 
 #include <cstdint>
@@ -12,14 +12,14 @@ namespace tolvane {
 // Sets left and top, then width and height where given, then the font when points > 0.
 void PlaceControl(FrmMain& form, HWND control, int16_t left, int16_t top,
                   std::optional<int16_t> width, std::optional<int16_t> height, int16_t fontPoints);
-void LayoutMainWindow();
+void LayoutMainWindow(FrmMain& form);
 // The whole work of a size change: state, layout, size.
-void ResizeMainWindow();
+void ResizeMainWindow(FrmMain& form);
 // Writes "Left" and "Top" in twips while the window is in the normal state.
-void SaveWindowPosition();
+void SaveWindowPosition(FrmMain& form);
 
 // Start-up: the stored client size and outer position.
-void RestoreWindowSize();
-void RestoreWindowPosition();
+void RestoreWindowSize(FrmMain& form);
+void RestoreWindowPosition(FrmMain& form);
 
 }  // namespace tolvane

@@ -1,0 +1,36 @@
+#pragma once
+// Small Win32 idioms of windows and the screen, each in one place.
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+#include "platform/unique.h"
+
+namespace platform {
+
+// The whole text of a window or control.
+std::wstring WindowText(HWND window);
+
+// The screen's logical pixels per inch, across and down (96 when the system gives nothing).
+struct Dpi {
+    int x = 96, y = 96;
+};
+Dpi ScreenDpi();
+
+// Fonts of one face and character set at point sizes, made on first use for a DPI and
+// released with the owner.
+class PointFonts {
+public:
+    PointFonts(std::wstring face, BYTE charset, int dpi) : face_(std::move(face)), charset_(charset), dpi_(dpi) {}
+    // The font of the size; sizes that come out at the same pixel height share one font.
+    HFONT Get(double points);
+
+private:
+    std::wstring face_;
+    BYTE charset_;
+    int dpi_;
+    std::map<long, UniqueFont> fonts_;  // by pixel height
+};
+
+}  // namespace platform

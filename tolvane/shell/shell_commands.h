@@ -1,0 +1,15 @@
+#pragma once
+// The File menu commands that reach the shell: the file-type registration and batch shortcuts.
+#include "tolvane/window/frm_main.h"
+
+namespace tolvane {
+
+// Sets the check mark of the File menu item from FileTypeRegistered.
+void SetAssociationCheck(FrmMain& form);
+// Registers the type when the item is unchecked, else unregisters it and deletes the
+// template; then tells the shell once and shows the outcome in the check mark.
+void mnuFileAssociation_Click(FrmMain& form);
+// A shortcut that runs a data file, with the current file as the defaults.
+void mnuFileShortcut_Click(FrmMain& form);
+
+}  // namespace tolvane
