@@ -9,6 +9,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "platform/window.h"
 
 namespace platform {
 namespace {
@@ -32,12 +33,6 @@ struct InputBoxState {
     std::exception_ptr failure;
 };
 
-std::wstring ControlText(HWND control) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 INT_PTR CALLBACK InputBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<InputBoxState*>(GetWindowLongPtrW(dialog, DWLP_USER));
     try {
@@ -60,7 +55,7 @@ INT_PTR CALLBACK InputBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
             case WM_COMMAND:
                 if (!state) break;
                 if (LOWORD(wParam) == IDOK) {
-                    state->answer = ControlText(GetDlgItem(dialog, state->form->answerControl));
+                    state->answer = WindowText(GetDlgItem(dialog, state->form->answerControl));
                     EndDialog(dialog, IDOK);
                     return TRUE;
                 }

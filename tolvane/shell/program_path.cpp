@@ -7,24 +7,8 @@
 #include "tolvane/resources/resource.h"
 
 namespace tolvane {
-namespace {
-
-std::wstring ModuleFileName() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-}  // namespace
-
 std::wstring ProgramPath() {
-    const std::wstring module = ModuleFileName();
+    const std::wstring module = platform::ModulePath();
     const std::wstring name = paths::GetFileNamePart(module);
     const size_t period = name.rfind(L'.');
     return paths::SetTrailingBackslash(paths::GetFolderPart(module), true) + name.substr(0, period) +
