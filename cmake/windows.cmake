@@ -59,16 +59,31 @@ target_include_directories(quenfar PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(quenfar PRIVATE advapi32 user32)
 target_link_options(quenfar PRIVATE ${_program_link} -municode)
 
-# Help file: the generator is a host tool, built with the host compiler and run on every build.
+# Help file, generated from docs/help on every build by the platform-free generator. On Windows
+# the generator is a program of this build; a cross build makes it with the host compiler and
+# builds the Windows one only to check that it writes the same bytes.
 file(GLOB _helpgen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/helpgen/*.cpp ${CMAKE_SOURCE_DIR}/helpgen/*.h)
 file(GLOB _helpgen_cpp CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/helpgen/*.cpp)
 file(GLOB _help_source CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/help/*)
-set(_helpgen ${CMAKE_BINARY_DIR}/helpgen)
-add_custom_command(OUTPUT ${_helpgen}
-  COMMAND c++ -std=c++20 -O2 -Wall -Wextra -Werror -I${CMAKE_SOURCE_DIR} ${_helpgen_cpp} -o ${_helpgen}
-  DEPENDS ${_helpgen_sources}
-  COMMENT "Building the help generator with the host compiler"
-  VERBATIM)
+set(_helpgen_lib_cpp ${_helpgen_cpp})
+list(REMOVE_ITEM _helpgen_lib_cpp ${CMAKE_SOURCE_DIR}/helpgen/main.cpp)
+add_library(helpgen_lib STATIC ${_helpgen_lib_cpp})
+target_include_directories(helpgen_lib PUBLIC ${CMAKE_SOURCE_DIR})
+add_executable(helpgen_win helpgen/main.cpp)
+# Beside the build's files, not in bin/ with the programs that ship.
+set_target_properties(helpgen_win PROPERTIES OUTPUT_NAME helpgen RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(helpgen_win PRIVATE helpgen_lib)
+target_link_options(helpgen_win PRIVATE ${_static_link})
+if(CMAKE_CROSSCOMPILING)
+  set(_helpgen ${CMAKE_BINARY_DIR}/helpgen)
+  add_custom_command(OUTPUT ${_helpgen}
+    COMMAND c++ -std=c++20 -O2 ${TOLVANE_WARNINGS} -I${CMAKE_SOURCE_DIR} ${_helpgen_cpp} -o ${_helpgen}
+    DEPENDS ${_helpgen_sources}
+    COMMENT "Building the help generator with the host compiler"
+    VERBATIM)
+else()
+  set(_helpgen helpgen_win)
+endif()
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin
   COMMAND ${_helpgen} ${CMAKE_SOURCE_DIR}/docs/help ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT
@@ -93,6 +108,23 @@ gtest_add_tests(TARGET win_tests SOURCES ${_win_tests} TEST_LIST _win_test_list)
 # A test that ends the process early with code 0 must not count as passed.
 set_tests_properties(${_win_test_list} PROPERTIES
   PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+
+# The generator's tests again, under the system's text conversion; one process, as Wine starts slowly.
+add_executable(helpgen_win_tests tests/native/helpgen_test.cpp)
+target_link_libraries(helpgen_win_tests PRIVATE helpgen_lib GTest::gtest_main)
+target_link_options(helpgen_win_tests PRIVATE ${_static_link})
+add_test(NAME helpgen_win_tests COMMAND helpgen_win_tests)
+set_tests_properties(helpgen_win_tests PROPERTIES
+  PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\." FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+if(CMAKE_CROSSCOMPILING)
+  # The Windows generator, run on docs/help, must write the host build's bytes.
+  add_test(NAME helpgen_win_same_help_file COMMAND ${CMAKE_COMMAND}
+    "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -DHELPGEN=$<TARGET_FILE:helpgen_win>
+    -DSOURCE=${CMAKE_SOURCE_DIR}/docs/help -DEXPECTED=${CMAKE_BINARY_DIR}/bin
+    -DWORK=${CMAKE_BINARY_DIR}/helpgen_check -P ${CMAKE_SOURCE_DIR}/tests/helpgen_same_help_file.cmake)
+  set_tests_properties(helpgen_win_same_help_file PROPERTIES
+    PASS_REGULAR_EXPRESSION "wrote the host build's bytes")
+endif()
 
 add_executable(probe tests/e2e/probe/probe.cpp)
 set_target_properties(probe PROPERTIES OUTPUT_NAME PROBE SUFFIX .EXE)

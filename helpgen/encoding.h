@@ -1,4 +1,6 @@
-// Text conversion between the UTF-8 source and the code page of the help file (932).
+// Text conversion between the UTF-8 source and the code page of the help file (932): iconv,
+// or the system's conversion on Windows. Both accept exactly the characters that convert back
+// unchanged, so every host builds the same file or fails on the same text.
 #pragma once
 
 #include <string>

@@ -207,6 +207,48 @@ TEST(HelpContextHash, IdsAreLimitedToCharactersTheHashCounts) {
     for (const char* bad : {"", "a-b", "a b", "目次", "a/b"}) EXPECT_FALSE(IsValidContextId(bad)) << bad;
 }
 
+// Also built for Windows, where the system converts: both hosts must agree on every case.
+TEST(HelpEncoding, ShiftJisFormsAndTextWithout) {
+    struct Case { const char* what; std::string utf8; std::string cp932; };
+    const Case convertible[] = {
+        {"empty", "", ""},
+        {"ASCII with backslash and tilde", "A\\~", "A\\~"},
+        {"embedded NUL", std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"half-width katakana", "ｱ", "\xB1"},
+        {"fullwidth tilde", "～", "\x81\x60"},
+        {"fullwidth yen", "￥", "\x81\x8F"},
+        {"NEC special row", "①", "\x87\x40"},
+        {"IBM extension before its NEC copy", "髙", "\xFB\xFC"},
+        {"small roman numeral", "ⅰ", "\xFA\x40"},
+        {"fullwidth not sign", "￢", "\x81\xCA"},
+    };
+    for (const auto& c : convertible) {
+        EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.what;
+        EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << c.what;
+    }
+    struct Bad { const char* what; std::string utf8; };
+    const Bad unconvertible[] = {
+        // Look-alikes some converters map one way: the bytes read back as another character.
+        {"wave dash", "〜"},
+        {"yen sign", "¥"},
+        {"em dash", "—"},
+        {"minus sign", "−"},
+        // Windows maps these to bytes Shift-JIS leaves unassigned.
+        {"C1 control", "\xC2\x80"},
+        {"private use", "\xEF\xA3\xB0"},
+        // No Shift-JIS form, or not UTF-8.
+        {"accented letter", "é"},
+        {"outside the BMP", "\xF0\x9F\x98\x80"},
+        {"bad continuation", "\xC3\x28"},
+        {"overlong", "\xC0\xAF"},
+        {"encoded surrogate", "\xED\xA0\x80"},
+        {"truncated", "\xE3\x81"},
+    };
+    for (const auto& c : unconvertible) EXPECT_THROW(Utf8ToCp932(c.utf8), std::runtime_error) << c.what;
+    for (const char* bad : {"\x80", "\xA0", "\xFD", "\x81", "\x85\x40"})
+        EXPECT_THROW(Cp932ToUtf8(bad), std::runtime_error) << testing::PrintToString(std::string(bad));
+}
+
 TEST(HelpSourceParser, TopicHeaderParagraphsLineBreaksAndLinks) {
     const auto t = ParseTopic("\xEF\xBB\xBFid: x\r\ntitle: 題\r\nkeywords: a; b ;;c\r\n---\r\n\r\none [[y]] two\r\nthree [[z | 字]]\r\n\r\n\r\nfour\r\n", "x.topic");
     EXPECT_EQ(t.id, "x");

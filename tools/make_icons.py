@@ -6,7 +6,7 @@ and quenfar/quenfar.ico (the settings remover). Each file holds a 32x32 and a 16
 32-bit BGRA with an AND mask, stored as BMP (no PNG inside), so every resource compiler and
 every Windows accepts them. Standard library only.
 
-Usage: make_icons.py [OUTPUT_ROOT]   (default: the repository that holds this script)
+Usage: tools/make_icons.py [OUTPUT_ROOT]   (default: the repository that holds this script)
 """
 
 import math
@@ -352,7 +352,7 @@ def ico_file(canvases):
 
 def main():
     here = pathlib.Path(__file__).resolve()
-    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else here.parents[2]
+    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else here.parents[1]
     targets = {
         "tolvane/resources/app.ico": draw_application,
         "tolvane/resources/tvd.ico": draw_data_file,
