@@ -6,7 +6,7 @@
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
 
-namespace tolvane {
+namespace tolvane::shell {
 namespace {
 
 std::wstring ModuleFileName() {
@@ -31,4 +31,4 @@ std::wstring ProgramPath() {
            platform::LoadText(IDS_PERIOD) + platform::LoadText(IDS_EXE);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::shell
