@@ -12,6 +12,8 @@
 #include "platform/unique.h"
 #include "tolvane/launchlist/data_file_codec.h"
 
+namespace launchlist = tolvane::launchlist;
+
 namespace {
 
 std::wstring Folder() {

@@ -6,14 +6,14 @@
 
 #include "tolvane/launchlist/launch_list.h"
 
-inline std::vector<launchlist::LaunchEntry> LargestList() {
+inline std::vector<tolvane::launchlist::LaunchEntry> LargestList() {
     std::wstring field;
     while (field.size() < 85) field += L"ファイルソフト";  // double-byte characters
     field.resize(85);  // 170 bytes
     field += std::wstring(85, L'x');  // + 85 bytes = 255
-    std::vector<launchlist::LaunchEntry> rows;
-    rows.reserve(launchlist::kMaxRows);
-    for (size_t i = 0; i < launchlist::kMaxRows; ++i) {
+    std::vector<tolvane::launchlist::LaunchEntry> rows;
+    rows.reserve(tolvane::launchlist::kMaxRows);
+    for (size_t i = 0; i < tolvane::launchlist::kMaxRows; ++i) {
         std::wstring numbered = field;
         numbered.replace(numbered.size() - 5, 5, std::to_wstring(10000 + i));
         rows.push_back({numbered, numbered, numbered, static_cast<uint8_t>(i % 3), static_cast<uint8_t>(i % 2)});

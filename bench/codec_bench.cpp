@@ -8,6 +8,8 @@
 #include "tests/native/test_ansi.h"
 #include "tolvane/launchlist/data_file_codec.h"
 
+namespace launchlist = tolvane::launchlist;
+
 namespace {
 using Clock = std::chrono::steady_clock;
 

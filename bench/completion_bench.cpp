@@ -14,6 +14,10 @@
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
 
+namespace paths = tolvane::paths;
+namespace startup = tolvane::startup;
+namespace window = tolvane::window;
+
 namespace {
 double Now() {
     LARGE_INTEGER f, c;
@@ -53,14 +57,14 @@ int wmain() {
         const std::wstring name = folder + L"file" + std::to_wstring(100000 + i) + L".txt";
         platform::UniqueFile f(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
     }
-    tolvane::RecordProgramStart();
-    const std::unique_ptr<tolvane::FrmMain> form = tolvane::LoadMainWindow();
-    tolvane::RestoreMainWindow(*form);
-    HWND field = form->Control(layout::Control::txtPracPath);
+    startup::RecordProgramStart();
+    const std::unique_ptr<window::FrmMain> form = window::LoadMainWindow();
+    startup::RestoreMainWindow(*form);
+    HWND field = form->Control(window::Control::txtPracPath);
     auto complete = [&](const std::wstring& typed) {
         return MedianMs(21, [&] {
             SetWindowTextW(field, typed.c_str());
-            tolvane::CompleteFilePath(field);
+            paths::CompleteFilePath(field);
         });
     };
     const std::wstring hit = folder + L"file1199";

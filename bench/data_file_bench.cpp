@@ -10,6 +10,8 @@
 #include "platform/unique.h"
 #include "tolvane/launchlist/data_file.h"
 
+namespace launchlist = tolvane::launchlist;
+
 namespace {
 double Now() {
     LARGE_INTEGER f, c;
@@ -39,7 +41,7 @@ int wmain() {
     launchlist::LaunchList list;
     list.AddRead(LargestList());
     const double write = BestMs(5, [&] {
-        if (!tolvane::WriteDataFile(ours, list, false, nullptr)) std::abort();
+        if (!launchlist::WriteDataFile(ours, list, false, nullptr)) std::abort();
     });
 
     std::string bytes;
@@ -60,7 +62,7 @@ int wmain() {
     });
     const double read = BestMs(5, [&] {
         launchlist::LaunchList into;
-        if (!tolvane::ReadDataFile(ours, into, nullptr) || into.Count() != launchlist::kMaxRows) std::abort();
+        if (!launchlist::ReadDataFile(ours, into, nullptr) || into.Count() != launchlist::kMaxRows) std::abort();
     });
     // The floor reads into a buffer of its own each time, as any reader must.
     const double plainRead = BestMs(5, [&] {

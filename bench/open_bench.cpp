@@ -18,6 +18,10 @@
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/list_editing.h"
 
+namespace launchlist = tolvane::launchlist;
+namespace startup = tolvane::startup;
+namespace window = tolvane::window;
+
 namespace {
 double Now() {
     LARGE_INTEGER f, c;
@@ -26,7 +30,7 @@ double Now() {
     return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-void Paint(const tolvane::FrmMain& form) {
+void Paint(const window::FrmMain& form) {
     UpdateWindow(form.hwnd);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -47,7 +51,7 @@ int wmain() {
     {
         launchlist::LaunchList list;
         list.AddRead(LargestList());
-        if (!tolvane::WriteDataFile(path, list, false, nullptr)) return 1;
+        if (!launchlist::WriteDataFile(path, list, false, nullptr)) return 1;
     }
 
     std::vector<double> starts;
@@ -59,19 +63,19 @@ int wmain() {
         editor.Kill();
     }
 
-    tolvane::RecordProgramStart();
-    const std::unique_ptr<tolvane::FrmMain> form = tolvane::LoadMainWindow();
-    tolvane::RestoreMainWindow(*form);
+    startup::RecordProgramStart();
+    const std::unique_ptr<window::FrmMain> form = window::LoadMainWindow();
+    startup::RestoreMainWindow(*form);
     platform::SetFileDialogAnswerer([&](const platform::FileDialogCall&) { return std::optional<std::wstring>(path); });
     double start = Now();
-    tolvane::mnuFileOpen_Click(*form);
+    launchlist::mnuFileOpen_Click(*form);
     Paint(*form);
     const double open = Now() - start;
     std::printf("open %zu rows (Wine): %.0f ms from the menu command to the list painted; empty editor start %.0f ms\n",
                 form->list.Count(), open, Median(starts));
     for (int column = 0; column < 5; ++column) {
         start = Now();
-        tolvane::lvwPracSoft_ColumnClick(*form, column);
+        window::lvwPracSoft_ColumnClick(*form, column);
         Paint(*form);
         std::printf("  sort on column %d: %.0f ms\n", column + 1, Now() - start);
     }

@@ -8,6 +8,8 @@
 
 #include "tolvane/launchlist/data_file.h"
 
+namespace launchlist = tolvane::launchlist;
+
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
         std::fputs("usage: make_demo PATH\n", stderr);
@@ -22,5 +24,5 @@ int wmain(int argc, wchar_t** argv) {
         LaunchEntry{L"C:\\Windows\\System32\\cmd.exe", L"C:\\", L"/k echo Tolvane", launchlist::kNormal,
                     launchlist::kStop},
     });
-    return tolvane::WriteDataFile(argv[1], list, false, nullptr) ? 0 : 1;
+    return launchlist::WriteDataFile(argv[1], list, false, nullptr) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "tests/e2e/driver.h"
 #include "tolvane/launchlist/data_file_codec.h"
 
+namespace launchlist = tolvane::launchlist;
 using launchlist::LaunchEntry;
 
 namespace {

@@ -18,6 +18,7 @@
 #include "tolvane/launchlist/data_file_codec.h"
 #include "tolvane/resources/resource.h"
 
+namespace launchlist = tolvane::launchlist;
 using launchlist::LaunchEntry;
 
 namespace {

@@ -7,7 +7,7 @@
 #include "tests/native/test_ansi.h"
 #include "tolvane/launchlist/data_file_codec.h"
 
-using namespace launchlist;
+using namespace tolvane::launchlist;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -3,6 +3,7 @@
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/startup/launch_rules.h"
 
+namespace startup = tolvane::startup;
 using startup::ArgumentText;
 using startup::ParseCommandLine;
 

@@ -2,7 +2,7 @@
 
 #include "tolvane/paths/completion_rules.h"
 
-using namespace paths;
+using namespace tolvane::paths;
 
 TEST(CompletionRules, PlanFollowsTheLengthOfTheTypedText) {
     struct Case {

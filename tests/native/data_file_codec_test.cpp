@@ -3,7 +3,7 @@
 #include "tests/native/test_ansi.h"
 #include "tolvane/launchlist/data_file_codec.h"
 
-using namespace launchlist;
+using namespace tolvane::launchlist;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "tolvane/launchlist/launch_list.h"
 
-using namespace launchlist;
+using namespace tolvane::launchlist;
 
 namespace {
 LaunchEntry Row(const wchar_t* path, const wchar_t* folder = L"") {

@@ -4,8 +4,9 @@
 
 #include "tolvane/window/layout_rules.h"
 
-using layout::Control;
-using layout::Placement;
+namespace window = tolvane::window;
+using window::Control;
+using window::Placement;
 
 namespace {
 
@@ -32,7 +33,7 @@ void ExpectBox(const std::map<Control, Placement>& m, Control c, Box box) {
 }  // namespace
 
 TEST(MainLayout, DesignSizeGivesTheDesignedLayout) {
-    auto m = ByControl(layout::LayoutPass(layout::MainWindowSteps(), 368, 226));
+    auto m = ByControl(window::LayoutPass(window::MainWindowSteps(), 368, 226));
     ASSERT_EQ(m.size(), 17u);
     ExpectBox(m, Control::linGray, {-8, 376, 0, 0});
     ExpectBox(m, Control::linWhite, {-8, 376, 1, 1});
@@ -51,7 +52,7 @@ TEST(MainLayout, DesignSizeGivesTheDesignedLayout) {
 }
 
 TEST(MainLayout, GrowsWithTheWindow) {
-    auto m = ByControl(layout::LayoutPass(layout::MainWindowSteps(), 500, 300));
+    auto m = ByControl(window::LayoutPass(window::MainWindowSteps(), 500, 300));
     ExpectBox(m, Control::txtPracPath, {96, 178, 333, 19});
     ExpectBox(m, Control::cmdReference, {428, 178, 65, 19});
     ExpectBox(m, Control::lvwPracSoft, {8, 24, 485, 147});
@@ -80,7 +81,7 @@ TEST(MainLayout, NegativeSizeStopsThePass) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(testing::Message() << "case " << i);
-        auto placements = layout::LayoutPass(layout::MainWindowSteps(), c.width, c.height);
+        auto placements = window::LayoutPass(window::MainWindowSteps(), c.width, c.height);
         ASSERT_EQ(placements.size(), c.count);
         const Placement& last = placements.back();
         EXPECT_EQ(last.control, c.last);
@@ -91,13 +92,13 @@ TEST(MainLayout, NegativeSizeStopsThePass) {
         }
     }
     // The stopped text box keeps its new left and top.
-    auto placements = layout::LayoutPass(layout::MainWindowSteps(), 150, 200);
+    auto placements = window::LayoutPass(window::MainWindowSteps(), 150, 200);
     EXPECT_EQ(placements.back().a, 96);
     EXPECT_EQ(placements.back().b, 78);
 }
 
 TEST(AboutLayout, FixedPlaces) {
-    auto m = ByControl(layout::LayoutPass(layout::AboutBoxSteps(), 274, 154));
+    auto m = ByControl(window::LayoutPass(window::AboutBoxSteps(), 274, 154));
     ExpectBox(m, Control::imgAbout, {24, 16, 36, 36});
     ExpectBox(m, Control::cmdOK, {72, 104, 129, 41});
     EXPECT_EQ(m.at(Control::cmdOK).fontPoints, 26);
@@ -115,14 +116,14 @@ TEST(FontScaling, KeepsThePixelHeightOfA96DpiScreen) {
         {144, 10, 6},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(layout::ScaleFontSize(c.design, layout::TwipsPerPixel(c.dpi)), c.expected)
+        EXPECT_EQ(window::ScaleFontSize(c.design, window::TwipsPerPixel(c.dpi)), c.expected)
             << c.design << " at " << c.dpi;
     }
 }
 
 TEST(FontScaling, RoundsHalvesToEven) {
     // 1.5 × 15 = 22.5 → 22; 2.5 × 15 = 37.5 → 38 (by the tie rule, then \ 15).
-    EXPECT_EQ(layout::ScaleFontSize(3, 7.5), 1);   // 22.5 → 22 → 1
-    EXPECT_EQ(layout::ScaleFontSize(5, 7.5), 2);   // 37.5 → 38 → 2
-    EXPECT_EQ(layout::ScaleFontSize(2, 7.25), 0);  // 14.5 → 14 → 0
+    EXPECT_EQ(window::ScaleFontSize(3, 7.5), 1);   // 22.5 → 22 → 1
+    EXPECT_EQ(window::ScaleFontSize(5, 7.5), 2);   // 37.5 → 38 → 2
+    EXPECT_EQ(window::ScaleFontSize(2, 7.25), 0);  // 14.5 → 14 → 0
 }

@@ -3,7 +3,7 @@
 #include "platform/failure.h"
 #include "tolvane/paths/path_rules.h"
 
-using namespace paths;
+using namespace tolvane::paths;
 
 namespace {
 // "表" (0x955C) and "ソ" (0x835C) end in the byte of a backslash in Shift-JIS; a wide text

@@ -4,6 +4,8 @@
 
 #include "tolvane/window/sort_key_rules.h"
 
+namespace window = tolvane::window;
+
 namespace {
 
 // A stand-in for the system's case-blind key: the run's characters folded to lower case, two
@@ -18,7 +20,7 @@ std::string FoldedKey(std::wstring_view run) {
     return key;
 }
 
-std::string Key(std::wstring_view text) { return layout::SortKeyOf(text, FoldedKey); }
+std::string Key(std::wstring_view text) { return window::SortKeyOf(text, FoldedKey); }
 
 }  // namespace
 
@@ -40,8 +42,8 @@ TEST(SortKey, OrdersAsTheShellOrdersFileNames) {
         {L"abc", L"ABD"},                        // the text key decides the case
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(layout::KeyLess(Key(c.lower), Key(c.higher))) << testing::PrintToString(std::wstring(c.lower));
-        EXPECT_FALSE(layout::KeyLess(Key(c.higher), Key(c.lower))) << testing::PrintToString(std::wstring(c.higher));
+        EXPECT_TRUE(window::KeyLess(Key(c.lower), Key(c.higher))) << testing::PrintToString(std::wstring(c.lower));
+        EXPECT_FALSE(window::KeyLess(Key(c.higher), Key(c.lower))) << testing::PrintToString(std::wstring(c.higher));
     }
 }
 
@@ -56,6 +58,6 @@ TEST(SortKey, EqualTextsGiveEqualKeys) {
 }
 
 TEST(SortKey, BytesCompareUnsigned) {
-    EXPECT_TRUE(layout::KeyLess(std::string("\x7f"), std::string("\x80")));
-    EXPECT_FALSE(layout::KeyLess(std::string("\x80"), std::string("\x7f")));
+    EXPECT_TRUE(window::KeyLess(std::string("\x7f"), std::string("\x80")));
+    EXPECT_FALSE(window::KeyLess(std::string("\x80"), std::string("\x7f")));
 }

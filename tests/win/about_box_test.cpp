@@ -10,6 +10,8 @@
 #include "tolvane/window/frm_about.h"
 #include "tolvane/window/frm_main.h"
 
+namespace window = tolvane::window;
+
 namespace {
 
 struct Seen {
@@ -60,14 +62,14 @@ Seen ShowAndClose(HWND owner, WORD closeKey) {
             PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, closeKey, 1);
         }
     });
-    tolvane::ShowAboutBox(owner);
+    window::ShowAboutBox(owner);
     user.join();
     return seen;
 }
 
 class AboutBox : public testing::Test {
 protected:
-    std::unique_ptr<tolvane::FrmMain> form;
+    std::unique_ptr<window::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
         form = testsupport::OpenMainWindow();

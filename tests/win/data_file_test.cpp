@@ -8,6 +8,7 @@
 #include "tests/win/support.h"
 #include "tolvane/launchlist/data_file.h"
 
+namespace launchlist = tolvane::launchlist;
 using launchlist::LaunchEntry;
 using launchlist::LaunchList;
 
@@ -80,17 +81,17 @@ LaunchList ListOf(std::vector<LaunchEntry> rows) {
 
 TEST_F(DataFile, WorkedExampleAndShiftJisTextBothWays) {
     testsupport::RecordedPrompts prompts;
-    ASSERT_TRUE(tolvane::WriteDataFile(Path(L"a.tvd"), ListOf({kWorkedRow}), false, nullptr));
+    ASSERT_TRUE(launchlist::WriteDataFile(Path(L"a.tvd"), ListOf({kWorkedRow}), false, nullptr));
     EXPECT_EQ(ReadBytes(Path(L"a.tvd")), kWorkedExample);
 
     const LaunchEntry japanese{L"C:\\ファイル\\表示.exe", L"C:\\ファイル", L"ソフト", launchlist::kMinimised, 0};
-    ASSERT_TRUE(tolvane::WriteDataFile(Path(L"j.tvd"), ListOf({japanese}), false, nullptr));
+    ASSERT_TRUE(launchlist::WriteDataFile(Path(L"j.tvd"), ListOf({japanese}), false, nullptr));
     const std::string bytes = ReadBytes(Path(L"j.tvd"));
     // "C:\" + ファイル (8 bytes) + "\" + 表示 (4 bytes, the second byte of 表 is 0x5C) + ".exe"
     EXPECT_EQ(static_cast<uint8_t>(bytes[6]), 3 + 8 + 1 + 4 + 4);
     EXPECT_EQ(bytes.substr(10, 8), Bytes({0x83, 0x74, 0x83, 0x40, 0x83, 0x43, 0x83, 0x8B}));
     LaunchList read;
-    ASSERT_TRUE(tolvane::ReadDataFile(Path(L"j.tvd"), read, nullptr));
+    ASSERT_TRUE(launchlist::ReadDataFile(Path(L"j.tvd"), read, nullptr));
     EXPECT_EQ(read.Entries(), std::vector<LaunchEntry>{japanese});
     EXPECT_TRUE(prompts.calls.empty());
     EXPECT_EQ(Files().size(), 2u) << "no temporary file stays behind";
@@ -129,7 +130,7 @@ TEST_F(DataFile, ReadOutcomes) {
         if (c.bytes != "-") WriteBytes(Path(L"r.tvd"), c.bytes);
         LaunchList list = ListOf({LaunchEntry{L"kept", L"", L"", 0, 0}});
         testsupport::RecordedPrompts prompts(c.answer);
-        EXPECT_EQ(tolvane::ReadDataFile(Path(L"r.tvd"), list, nullptr), c.result);
+        EXPECT_EQ(launchlist::ReadDataFile(Path(L"r.tvd"), list, nullptr), c.result);
         EXPECT_EQ(list.Count(), 1 + c.rowsAdded);
         EXPECT_EQ(list.At(0).PracPath, L"kept");
         if (c.message == nullptr) {
@@ -149,17 +150,17 @@ TEST_F(DataFile, FileHeldWithoutSharingCannotBeRead) {
     ASSERT_TRUE(holder);
     testsupport::RecordedPrompts prompts;
     LaunchList list;
-    EXPECT_FALSE(tolvane::ReadDataFile(Path(L"busy.tvd"), list, nullptr));
+    EXPECT_FALSE(launchlist::ReadDataFile(Path(L"busy.tvd"), list, nullptr));
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text, L"ファイルを開けません。");
 }
 
 TEST_F(DataFile, TemplateIsSixBytesWhateverTheList) {
     testsupport::RecordedPrompts prompts;
-    ASSERT_TRUE(tolvane::WriteDataFile(Path(L"TOLVANE.TVD"), ListOf({kWorkedRow, kWorkedRow}), true, nullptr));
+    ASSERT_TRUE(launchlist::WriteDataFile(Path(L"TOLVANE.TVD"), ListOf({kWorkedRow, kWorkedRow}), true, nullptr));
     EXPECT_EQ(ReadBytes(Path(L"TOLVANE.TVD")), Bytes({0x54, 0x56, 0x64, 0x00, 0x00, 0x00}));
     // An existing file is replaced as a whole.
-    ASSERT_TRUE(tolvane::WriteDataFile(Path(L"TOLVANE.TVD"), ListOf({kWorkedRow}), false, nullptr));
+    ASSERT_TRUE(launchlist::WriteDataFile(Path(L"TOLVANE.TVD"), ListOf({kWorkedRow}), false, nullptr));
     EXPECT_EQ(ReadBytes(Path(L"TOLVANE.TVD")), kWorkedExample);
 }
 
@@ -189,7 +190,7 @@ TEST_F(DataFile, FailedSaveShowsTheMessageAndKeepsTheOldFile) {
         if (c.prepare) c.prepare(path);
         const size_t filesBefore = Files().size();
         testsupport::RecordedPrompts prompts;
-        EXPECT_FALSE(tolvane::WriteDataFile(path, ListOf(c.rows), false, nullptr));
+        EXPECT_FALSE(launchlist::WriteDataFile(path, ListOf(c.rows), false, nullptr));
         ASSERT_EQ(prompts.calls.size(), 1u);
         EXPECT_EQ(prompts.calls[0].text, L"ファイルを保存できません。");
         EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
@@ -206,7 +207,7 @@ TEST_F(DataFile, TargetHeldWithoutSharingIsNotReplaced) {
     platform::UniqueFile holder(CreateFileW(Path(L"held.tvd").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(holder);
     testsupport::RecordedPrompts prompts;
-    EXPECT_FALSE(tolvane::WriteDataFile(Path(L"held.tvd"), ListOf({kWorkedRow}), false, nullptr));
+    EXPECT_FALSE(launchlist::WriteDataFile(Path(L"held.tvd"), ListOf({kWorkedRow}), false, nullptr));
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text, L"ファイルを保存できません。");
     holder.reset();

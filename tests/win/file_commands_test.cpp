@@ -28,6 +28,9 @@
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/list_view.h"
 
+namespace launchlist = tolvane::launchlist;
+namespace paths = tolvane::paths;
+namespace window = tolvane::window;
 using launchlist::LaunchEntry;
 
 namespace {
@@ -112,7 +115,7 @@ std::string Encoded(const std::vector<LaunchEntry>& rows) {
 
 class FileCommands : public testing::Test {
 protected:
-    std::unique_ptr<tolvane::FrmMain> form;
+    std::unique_ptr<window::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
         wchar_t temp[MAX_PATH];
@@ -148,12 +151,12 @@ protected:
         form->list.AddRead(rows);
         form->list.CurrentFileName = fileName;
         form->list.ListChanged = changed;
-        tolvane::RefreshListView(*form);
+        window::RefreshListView(*form);
     }
 
     void Command(WORD id) { SendMessageW(form->hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
-    int ShownRows() { return ListView_GetItemCount(form->Control(layout::Control::lvwPracSoft)); }
+    int ShownRows() { return ListView_GetItemCount(form->Control(window::Control::lvwPracSoft)); }
 
     std::wstring Caption() {
         wchar_t caption[64] = L"";
@@ -442,7 +445,7 @@ TEST_F(FileCommands, ConfirmSaveChangesResult) {
         if (s.boxAnswer) prompts.boxAnswers.push_back(s.boxAnswer);
         if (s.dialogExpected) prompts.dialogAnswers.push_back(s.dialogAnswer);
         if (s.dialogAnswer && !s.result) prompts.boxAnswers.push_back(IDOK);  // the save-failure message
-        EXPECT_EQ(tolvane::ConfirmSaveChanges(*form), s.result);
+        EXPECT_EQ(launchlist::ConfirmSaveChanges(*form), s.result);
         EXPECT_TRUE(prompts.boxAnswers.empty());
         EXPECT_TRUE(prompts.dialogAnswers.empty());
         // The offer to save touches neither the name nor the flag.
@@ -501,7 +504,7 @@ TEST_F(FileCommands, ShowFileDialogBuildsTheCallAndReturnsTheStoredPath) {
             return c.answer;
         });
         std::wstring name = start;
-        EXPECT_EQ(tolvane::ShowFileDialog(form->hwnd, name, c.mode, c.filter, c.title, c.flags), c.result);
+        EXPECT_EQ(launchlist::ShowFileDialog(form->hwnd, name, c.mode, c.filter, c.title, c.flags), c.result);
         platform::SetFileDialogAnswerer(nullptr);
         EXPECT_EQ(name, c.nameAfter);
         ASSERT_EQ(calls.size(), c.dialogShown ? 1u : 0u);
@@ -542,7 +545,7 @@ TEST_F(FileCommands, RealDialogStartsAtTheNameAndKeepsTheCurrentFolder) {
         std::thread user = AnswerRealDialog(seen, c.typed);
         std::wstring name = start;
         const int result =
-            tolvane::ShowFileDialog(form->hwnd, name, c.mode, L"tvdファイル (*.tvd)|*.tvd|", c.title, 0);
+            launchlist::ShowFileDialog(form->hwnd, name, c.mode, L"tvdファイル (*.tvd)|*.tvd|", c.title, 0);
         user.join();
         ASSERT_TRUE(seen.found) << "no dialog appeared";
         EXPECT_EQ(result, c.result);

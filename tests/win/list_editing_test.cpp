@@ -11,8 +11,10 @@
 #include "tolvane/window/list_editing.h"
 #include "tolvane/window/list_view.h"
 
+namespace launchlist = tolvane::launchlist;
+namespace window = tolvane::window;
 using launchlist::LaunchEntry;
-using layout::Control;
+using window::Control;
 using testsupport::StoredValue;
 
 namespace {
@@ -23,7 +25,7 @@ LaunchEntry Entry(const wchar_t* path, const wchar_t* folder = L"") {
 
 class ListEditing : public testing::Test {
 protected:
-    std::unique_ptr<tolvane::FrmMain> form;
+    std::unique_ptr<window::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
         form = testsupport::OpenMainWindow();
@@ -80,7 +82,7 @@ protected:
 
     void Load(std::vector<LaunchEntry> rows) {
         form->list.AddRead(std::move(rows));
-        tolvane::RefreshListView(*form);
+        window::RefreshListView(*form);
     }
 
     void Select(std::initializer_list<int> rows) {
@@ -132,7 +134,7 @@ TEST_F(ListEditing, ClickingARowFillsTheFields) {
     Fields(L"", L"", L"", 0, true);
     Load({LaunchEntry{L"C:\\y.exe", L"", L"", 9, 5}});
     const bool changed = form->list.ListChanged;
-    tolvane::lvwPracSoft_ItemClick(*form, 0);
+    window::lvwPracSoft_ItemClick(*form, 0);
     EXPECT_EQ(Text(Control::txtPracPath), L"C:\\x.exe");
     EXPECT_EQ(Text(Control::txtWorkingFolder), L"C:\\w");
     EXPECT_EQ(Text(Control::txtArgument), L"a b");
@@ -141,13 +143,13 @@ TEST_F(ListEditing, ClickingARowFillsTheFields) {
     EXPECT_FALSE(Checked(Control::chkPractice));
 
     // An unknown window state selects "normal"; a run state other than "run" clears the box.
-    tolvane::lvwPracSoft_ItemClick(*form, 1);
+    window::lvwPracSoft_ItemClick(*form, 1);
     EXPECT_TRUE(Checked(Control::optWindowState0));
     EXPECT_FALSE(Checked(Control::optWindowState2));
     EXPECT_FALSE(Checked(Control::chkPractice));
     EXPECT_EQ(form->list.ListChanged, changed);
-    EXPECT_EQ(tolvane::OptionIndexByCaption(*form, L"最大化"), 1);
-    EXPECT_EQ(tolvane::OptionIndexByCaption(*form, L"最大"), 0);
+    EXPECT_EQ(window::OptionIndexByCaption(*form, L"最大化"), 1);
+    EXPECT_EQ(window::OptionIndexByCaption(*form, L"最大"), 0);
 }
 
 TEST_F(ListEditing, DeleteKeyRemovesExactlyTheSelectedRowsAfterYes) {

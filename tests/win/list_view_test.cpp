@@ -9,12 +9,14 @@
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/list_view.h"
 
+namespace launchlist = tolvane::launchlist;
+namespace window = tolvane::window;
 using launchlist::LaunchEntry;
 
 namespace {
 class ListView : public testing::Test {
 protected:
-    std::unique_ptr<tolvane::FrmMain> form;
+    std::unique_ptr<window::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
         form = testsupport::OpenMainWindow();
@@ -25,7 +27,7 @@ protected:
     }
     std::wstring Cell(int row, int column) {
         wchar_t text[300] = L"sentinel";
-        ListView_GetItemText(form->Control(layout::Control::lvwPracSoft), row, column, text, 300);
+        ListView_GetItemText(form->Control(window::Control::lvwPracSoft), row, column, text, 300);
         return text;
     }
 };
@@ -36,8 +38,8 @@ TEST_F(ListView, ShowsTheRowsWithTheLabelsOfTheirCodes) {
         LaunchEntry{L"C:\\b.exe", L"C:\\", L"x", launchlist::kMaximised, launchlist::kRun},
         LaunchEntry{L"C:\\A.exe", L"", L"", 9, 4},
     });
-    tolvane::RefreshListView(*form);
-    HWND list = form->Control(layout::Control::lvwPracSoft);
+    window::RefreshListView(*form);
+    HWND list = form->Control(window::Control::lvwPracSoft);
     ASSERT_EQ(ListView_GetItemCount(list), 2);
     // Sorted on the path, ascending and without regard to case.
     const wchar_t* expected[2][5] = {{L"C:\\A.exe", L"", L"", L"", L"停止"},

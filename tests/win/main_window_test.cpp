@@ -13,7 +13,9 @@
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
 
-using layout::Control;
+namespace startup = tolvane::startup;
+namespace window = tolvane::window;
+using window::Control;
 using testsupport::StoredValue;
 using testsupport::StoreValue;
 
@@ -21,7 +23,7 @@ namespace {
 
 class MainWindow : public testing::Test {
 protected:
-    std::unique_ptr<tolvane::FrmMain> form;
+    std::unique_ptr<window::FrmMain> form;
     void SetUp() override { testsupport::ClearSettings(); }
     void TearDown() override {
         form.reset();
@@ -97,7 +99,7 @@ TEST_F(MainWindow, FirstStartWritesTheVersionAndOpensAtTheDefaults) {
     GetModuleFileNameW(nullptr, help, MAX_PATH);
     std::wstring expected(help);
     expected = expected.substr(0, expected.rfind(L'\\') + 1) + L"TOLVANE.HLP";
-    EXPECT_EQ(tolvane::HelpFilePath, expected);
+    EXPECT_EQ(startup::HelpFilePath, expected);
 }
 
 TEST_F(MainWindow, StoredGeometryIsRestoredButNotTheWindowState) {
@@ -305,7 +307,7 @@ static void FailUnexpectedly() {
         return IDOK;
     });
     const auto form = testsupport::OpenMainWindow();
-    tolvane::Guarded([] { throw platform::Failure(53, L"missing thing"); });
+    startup::Guarded([] { throw platform::Failure(53, L"missing thing"); });
     ExitProcess(3);
 }
 

@@ -19,7 +19,9 @@
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
 
-using layout::Control;
+namespace paths = tolvane::paths;
+namespace window = tolvane::window;
+using window::Control;
 
 namespace {
 
@@ -73,7 +75,7 @@ std::ostream& operator<<(std::ostream& out, const Selection& s) {
 
 class PathFields : public testing::Test {
 protected:
-    std::unique_ptr<tolvane::FrmMain> form;
+    std::unique_ptr<window::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
         wchar_t temp[MAX_PATH];

@@ -10,7 +10,7 @@
 #include "platform/unique.h"
 #include "tolvane/paths/path_fs.h"
 
-using namespace paths;
+using namespace tolvane::paths;
 
 namespace {
 

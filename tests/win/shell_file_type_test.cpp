@@ -20,6 +20,8 @@
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
 
+namespace shell = tolvane::shell;
+namespace window = tolvane::window;
 
 namespace {
 
@@ -171,13 +173,13 @@ void WriteBytes(const std::wstring& path, const std::string& bytes, DWORD attrib
 
 class ShellFileType : public testing::Test {
 protected:
-    std::unique_ptr<tolvane::FrmMain> form;
+    std::unique_ptr<window::FrmMain> form;
     void SetUp() override {
         testsupport::ClearSettings();
         RemoveRegistration();
         templatePath_ = TemplatePath();
         RemoveFile(templatePath_);
-        form = tolvane::LoadMainWindow();
+        form = window::LoadMainWindow();
     }
     void TearDown() override {
         form.reset();
@@ -304,9 +306,9 @@ TEST_F(ShellFileType, DeleteTemplateFileLeavesFoldersAndMissingFilesAlone) {
     GetTempPathW(MAX_PATH, temp);
     const std::wstring folder = std::wstring(temp) + L"tolvane template " + std::to_wstring(GetCurrentProcessId());
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    tolvane::DeleteTemplateFile(folder);
+    shell::DeleteTemplateFile(folder);
     EXPECT_NE(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES) << "a folder is no template";
-    tolvane::DeleteTemplateFile(folder + L"\\missing.tvd");
+    shell::DeleteTemplateFile(folder + L"\\missing.tvd");
     RemoveDirectoryW(folder.c_str());
 }
 
@@ -355,7 +357,7 @@ TEST_F(ShellFileType, CheckMarkShowsTheOutcomeNotTheClick) {
         testsupport::RecordedPrompts prompts;
         Click();
         EXPECT_EQ(Checked(), c.checkedAfter);
-        EXPECT_EQ(tolvane::FileTypeRegistered(), c.checkedAfter);
+        EXPECT_EQ(shell::FileTypeRegistered(), c.checkedAfter);
         EXPECT_TRUE(prompts.calls.empty());
     }
     EXPECT_FALSE(KeyExists(kSystem, L".tvd"));
@@ -398,5 +400,5 @@ TEST_F(ShellFileType, StartUpChecksTheItemOnlyWhenTheExtensionOpensForWriting) {
         EXPECT_EQ(Checked(), c.checked);
         form.reset();
     }
-    form = tolvane::LoadMainWindow();
+    form = window::LoadMainWindow();
 }

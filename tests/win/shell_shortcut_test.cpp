@@ -24,6 +24,9 @@
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/window/frm_main.h"
 
+namespace shell = tolvane::shell;
+namespace startup = tolvane::startup;
+namespace window = tolvane::window;
 
 namespace {
 
@@ -141,7 +144,7 @@ private:
 
 class ShellShortcut : public testing::Test {
 protected:
-    std::unique_ptr<tolvane::FrmMain> form;
+    std::unique_ptr<window::FrmMain> form;
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
         testsupport::ClearSettings();
@@ -150,7 +153,7 @@ protected:
         root_ = std::wstring(temp) + L"tolvane shortcut " + std::to_wstring(GetCurrentProcessId()) + L"\\";
         testfiles::RemoveTree(root_);
         ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
-        form = tolvane::LoadMainWindow();
+        form = window::LoadMainWindow();
     }
     void TearDown() override {
         form.reset();
@@ -181,11 +184,11 @@ TEST_F(ShellShortcut, StripExtensionTable) {
         {L"work.tvd", L"work"}, {L"my list.tvd", L"my list"}, {L"list", L""}, {L"a.b.tvd", L"a.b"},
         {L".tvd", L""},         {L"name.", L"name"},          {L"", L""},     {L"一覧.表.tvd", L"一覧.表"},
     };
-    for (const auto& c : cases) EXPECT_EQ(tolvane::StripExtension(c.name), c.expected) << testing::PrintToString(c.name);
+    for (const auto& c : cases) EXPECT_EQ(shell::StripExtension(c.name), c.expected) << testing::PrintToString(c.name);
 }
 
 TEST_F(ShellShortcut, ProgramPathHasTheProgramsFolderAndAnUpperCaseExe) {
-    EXPECT_EQ(tolvane::ProgramPath(), ExpectedProgramPath());
+    EXPECT_EQ(shell::ProgramPath(), ExpectedProgramPath());
 }
 
 TEST_F(ShellShortcut, QuestionsAndOutcomesTable) {
@@ -310,14 +313,14 @@ TEST_F(ShellShortcut, ArgumentsReadBackAsTheBatchCommandLineOfTheFile) {
 
 TEST_F(ShellShortcut, CreateShortcutReportsTheFailingStep) {
     const std::wstring folder = CaseFolder(0);
-    const tolvane::ShortcutTarget target{L"C:\\T\\TOLVANE.EXE", L"-p C:\\a b.tvd", L"C:\\T\\"};
-    EXPECT_EQ(tolvane::CreateShortcut(folder + L"ok.LNK", target), S_OK);
+    const shell::ShortcutTarget target{L"C:\\T\\TOLVANE.EXE", L"-p C:\\a b.tvd", L"C:\\T\\"};
+    EXPECT_EQ(shell::CreateShortcut(folder + L"ok.LNK", target), S_OK);
     const auto written = ReadShortcut(folder + L"ok.LNK");
     ASSERT_TRUE(written);
     EXPECT_EQ(written->target, target.path);
     EXPECT_EQ(written->arguments, target.arguments);
     EXPECT_EQ(written->workingFolder, target.workingFolder);
-    EXPECT_TRUE(FAILED(tolvane::CreateShortcut(folder + L"missing folder\\x.LNK", target)));
+    EXPECT_TRUE(FAILED(shell::CreateShortcut(folder + L"missing folder\\x.LNK", target)));
     EXPECT_EQ(FolderEntries(folder), (std::vector<std::wstring>{L"Links", L"ok.LNK"}));
 }
 

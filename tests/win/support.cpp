@@ -7,10 +7,10 @@ namespace testsupport {
 
 const wchar_t kProductKey[] = L"Software\\VB and VBA Program Settings\\Morvik\\Tolvane";
 
-std::unique_ptr<tolvane::FrmMain> OpenMainWindow() {
-    tolvane::RecordProgramStart();
-    std::unique_ptr<tolvane::FrmMain> form = tolvane::LoadMainWindow();
-    tolvane::RestoreMainWindow(*form);
+std::unique_ptr<tolvane::window::FrmMain> OpenMainWindow() {
+    tolvane::startup::RecordProgramStart();
+    std::unique_ptr<tolvane::window::FrmMain> form = tolvane::window::LoadMainWindow();
+    tolvane::startup::RestoreMainWindow(*form);
     return form;
 }
 

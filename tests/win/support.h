@@ -16,7 +16,7 @@ extern const wchar_t kProductKey[];  // ...\Morvik\Tolvane under HKEY_CURRENT_US
 
 // The main window as the start makes it and shows it, without the single-instance check and
 // without the test runner's command line.
-std::unique_ptr<tolvane::FrmMain> OpenMainWindow();
+std::unique_ptr<tolvane::window::FrmMain> OpenMainWindow();
 
 // Removes the whole application node of the settings store.
 void ClearSettings();

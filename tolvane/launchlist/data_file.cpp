@@ -10,10 +10,8 @@
 #include "tolvane/launchlist/data_file_codec.h"
 #include "tolvane/resources/resource.h"
 
-namespace tolvane {
+namespace tolvane::launchlist {
 namespace {
-
-using launchlist::kMaxDataFileSize;
 
 void RestoreDefaultPointer() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
 
@@ -88,35 +86,34 @@ bool ReplaceWithBytes(const std::wstring& path, const std::string& bytes) {
 
 }  // namespace
 
-bool ReadDataFile(const std::wstring& path, launchlist::LaunchList& list, HWND owner) {
+bool ReadDataFile(const std::wstring& path, LaunchList& list, HWND owner) {
     const std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
         platform::ShowTextMessage(owner, IDS_CANNOT_OPEN, MB_OK | MB_ICONERROR);
         RestoreDefaultPointer();
         return false;
     }
-    const launchlist::Header header = launchlist::DecodeHeader(*bytes);
+    const Header header = DecodeHeader(*bytes);
     if (!header.isDataFile) {
         platform::ShowTextMessage(owner, IDS_NOT_DATA_FILE, MB_OK | MB_ICONERROR);
         RestoreDefaultPointer();
         return false;
     }
-    if (header.version > launchlist::kFormatVersion &&
+    if (header.version > kFormatVersion &&
         platform::ShowTextMessage(owner, IDS_NEWER_VERSION, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDYES) {
         RestoreDefaultPointer();
         return false;
     }
-    list.AddRead(launchlist::DecodeRecords(*bytes, header.count, platform::FromAnsi));
+    list.AddRead(DecodeRecords(*bytes, header.count, platform::FromAnsi));
     return true;
 }
 
-bool WriteDataFile(const std::wstring& path, const launchlist::LaunchList& list, bool templateOnly,
-                   HWND owner) {
-    const launchlist::Encoded encoded = launchlist::EncodeDataFile(list.Entries(), templateOnly, platform::ToAnsi);
-    const bool written = encoded.problem == launchlist::EncodeProblem::None && ReplaceWithBytes(path, encoded.bytes);
+bool WriteDataFile(const std::wstring& path, const LaunchList& list, bool templateOnly, HWND owner) {
+    const Encoded encoded = EncodeDataFile(list.Entries(), templateOnly, platform::ToAnsi);
+    const bool written = encoded.problem == EncodeProblem::None && ReplaceWithBytes(path, encoded.bytes);
     if (!written) platform::ShowTextMessage(owner, IDS_CANNOT_SAVE, MB_OK | MB_ICONERROR);
     if (templateOnly) RestoreDefaultPointer();
     return written;
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::launchlist

@@ -6,18 +6,17 @@
 
 #include "tolvane/launchlist/launch_list.h"
 
-namespace tolvane {
+namespace tolvane::launchlist {
 
 // Adds the file's rows to the list (callers clear it first where they must). False when the
 // file cannot be opened, is no data file, or the user declines a newer version.
-bool ReadDataFile(const std::wstring& path, launchlist::LaunchList& list, HWND owner);
+bool ReadDataFile(const std::wstring& path, LaunchList& list, HWND owner);
 
 // Writes the list (with templateOnly, an empty list). The previous file stays as it was
 // until the new one is complete. False, after the save-failure message, when nothing was
 // written: the folder is missing or read-only, the file is in use or read-only, or the list
 // does not fit the format (a field over 255 bytes, more than 32767 rows, a character the ANSI
 // code page cannot hold).
-bool WriteDataFile(const std::wstring& path, const launchlist::LaunchList& list, bool templateOnly,
-                   HWND owner);
+bool WriteDataFile(const std::wstring& path, const LaunchList& list, bool templateOnly, HWND owner);
 
-}  // namespace tolvane
+}  // namespace tolvane::launchlist

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace launchlist {
+namespace tolvane::launchlist {
 namespace {
 
 constexpr char kMagic[] = {'T', 'V'};
@@ -107,4 +107,4 @@ std::vector<LaunchEntry> DecodeRecords(std::string_view bytes, int16_t count, co
     return entries;
 }
 
-}  // namespace launchlist
+}  // namespace tolvane::launchlist

@@ -11,7 +11,7 @@
 
 #include "tolvane/launchlist/launch_list.h"
 
-namespace launchlist {
+namespace tolvane::launchlist {
 
 constexpr int16_t kFormatVersion = 100;
 constexpr size_t kHeaderSize = 6;
@@ -44,4 +44,4 @@ Header DecodeHeader(std::string_view bytes);
 // record the file ends inside is dropped with everything after it.
 std::vector<LaunchEntry> DecodeRecords(std::string_view bytes, int16_t count, const FromAnsi& fromAnsi);
 
-}  // namespace launchlist
+}  // namespace tolvane::launchlist

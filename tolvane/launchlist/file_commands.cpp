@@ -10,7 +10,7 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/window/list_view.h"
 
-namespace tolvane {
+namespace tolvane::launchlist {
 namespace {
 
 // A dialog result other than Cancel counts as a choice; a failed dialog leaves the name as it
@@ -21,8 +21,8 @@ bool AskFileName(HWND owner, std::wstring& fileName, int mode) {
 }
 
 // Writes the list under its file name, asking for one while it is untitled (or always).
-void SaveList(FrmMain& form, bool askForName) {
-    launchlist::LaunchList& list = form.list;
+void SaveList(window::FrmMain& form, bool askForName) {
+    LaunchList& list = form.list;
     if (askForName || list.CurrentFileName.empty()) {
         std::wstring fileName;
         if (!AskFileName(form.hwnd, fileName, kSaveDialog)) return;
@@ -34,8 +34,8 @@ void SaveList(FrmMain& form, bool askForName) {
 
 }  // namespace
 
-bool ConfirmSaveChanges(FrmMain& form) {
-    const launchlist::LaunchList& list = form.list;
+bool ConfirmSaveChanges(window::FrmMain& form) {
+    const LaunchList& list = form.list;
     if (!list.ListChanged) return true;
     const int answer = platform::ShowTextMessage(form.hwnd, IDS_CONFIRM_SAVE, MB_YESNOCANCEL | MB_DEFBUTTON1);
     if (answer == IDCANCEL) return false;
@@ -45,31 +45,31 @@ bool ConfirmSaveChanges(FrmMain& form) {
     return WriteDataFile(fileName, list, false, form.hwnd);
 }
 
-void mnuFileNew_Click(FrmMain& form) {
+void mnuFileNew_Click(window::FrmMain& form) {
     if (!ConfirmSaveChanges(form)) return;
-    launchlist::LaunchList& list = form.list;
+    LaunchList& list = form.list;
     list.Clear();
     list.CurrentFileName.clear();
     list.ListChanged = false;
-    RefreshListView(form);
+    window::RefreshListView(form);
 }
 
-void mnuFileOpen_Click(FrmMain& form) {
+void mnuFileOpen_Click(window::FrmMain& form) {
     if (!ConfirmSaveChanges(form)) return;
-    launchlist::LaunchList& list = form.list;
+    LaunchList& list = form.list;
     std::wstring fileName = list.CurrentFileName;
     list.Clear();
     list.CurrentFileName.clear();
     // The view must not ask for the old rows while the dialog repaints it.
-    RefreshListView(form);
+    window::RefreshListView(form);
     if (!AskFileName(form.hwnd, fileName, kOpenDialog)) return;
     if (ReadDataFile(fileName, list, form.hwnd)) list.CurrentFileName = fileName;
     list.ListChanged = false;
-    RefreshListView(form);
+    window::RefreshListView(form);
 }
 
-void mnuFileSave_Click(FrmMain& form) { SaveList(form, false); }
+void mnuFileSave_Click(window::FrmMain& form) { SaveList(form, false); }
 
-void mnuFileSaveas_Click(FrmMain& form) { SaveList(form, true); }
+void mnuFileSaveas_Click(window::FrmMain& form) { SaveList(form, true); }
 
-}  // namespace tolvane
+}  // namespace tolvane::launchlist

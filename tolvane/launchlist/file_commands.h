@@ -2,16 +2,16 @@
 // The File menu commands New, Open, Save and Save As on the main window's launch list.
 #include "tolvane/window/frm_main.h"
 
-namespace tolvane {
+namespace tolvane::launchlist {
 
 // Offers to save a changed list before it is replaced. False when the user cancels the
 // question or the dialog, or when the save fails: the list must then stay. The save offer
 // never changes the list's file name or its changed flag.
-bool ConfirmSaveChanges(FrmMain& form);
+bool ConfirmSaveChanges(window::FrmMain& form);
 
-void mnuFileNew_Click(FrmMain& form);
-void mnuFileOpen_Click(FrmMain& form);
-void mnuFileSave_Click(FrmMain& form);
-void mnuFileSaveas_Click(FrmMain& form);
+void mnuFileNew_Click(window::FrmMain& form);
+void mnuFileOpen_Click(window::FrmMain& form);
+void mnuFileSave_Click(window::FrmMain& form);
+void mnuFileSaveas_Click(window::FrmMain& form);
 
-}  // namespace tolvane
+}  // namespace tolvane::launchlist

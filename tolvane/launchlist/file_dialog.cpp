@@ -6,7 +6,7 @@
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/resources/resource.h"
 
-namespace tolvane {
+namespace tolvane::launchlist {
 
 int ShowFileDialog(HWND owner, std::wstring& fileName, int mode, const std::wstring& filter,
                    const std::wstring& title, DWORD flags) {
@@ -22,4 +22,4 @@ int ShowFileDialog(HWND owner, std::wstring& fileName, int mode, const std::wstr
     return result.number;
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::launchlist

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tolvane {
+namespace tolvane::launchlist {
 
 enum FileDialogMode : int { kOpenDialog = 0, kSaveDialog = 1 };
 
@@ -21,4 +21,4 @@ constexpr DWORD kDefaultSaveFlags = OFN_LONGNAMES | OFN_CREATEPROMPT | OFN_HIDER
 int ShowFileDialog(HWND owner, std::wstring& fileName, int mode, const std::wstring& filter,
                    const std::wstring& title, DWORD flags);
 
-}  // namespace tolvane
+}  // namespace tolvane::launchlist

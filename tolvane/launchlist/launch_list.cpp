@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace launchlist {
+namespace tolvane::launchlist {
 
 namespace {
 constexpr unsigned kFirstWindowStateLabel = 35;
@@ -89,4 +89,4 @@ void LaunchList::RemoveRows(std::vector<size_t> indexes) {
     entries_.resize(kept);
 }
 
-}  // namespace launchlist
+}  // namespace tolvane::launchlist

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace launchlist {
+namespace tolvane::launchlist {
 
 // Window-state codes as the data file stores them; the labels are strings 35 + code.
 enum WindowStateCode : uint8_t { kNormal = 0, kMaximised = 1, kMinimised = 2 };
@@ -83,4 +83,4 @@ private:
     Sorter sorter_;
 };
 
-}  // namespace launchlist
+}  // namespace tolvane::launchlist

@@ -3,7 +3,7 @@
 
 #include "tolvane/paths/path_rules.h"
 
-namespace paths {
+namespace tolvane::paths {
 
 CompletionPlan PlanCompletion(const std::wstring& typed) {
     if (typed.empty() || typed.back() == L'\\') return {};
@@ -29,4 +29,4 @@ CompletedText AppendCandidate(const std::wstring& typed, const std::wstring& can
     return {typed + candidate.substr(candidate.size() - count), typed.size(), count};
 }
 
-}  // namespace paths
+}  // namespace tolvane::paths

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace paths {
+namespace tolvane::paths {
 
 // What the caller has to find out about the typed text S before anything is completed.
 enum class CompletionQuery {
@@ -42,4 +42,4 @@ bool PassedOverAtFront(const std::wstring& name);
 // name adds nothing and puts the caret at the end.
 CompletedText AppendCandidate(const std::wstring& typed, const std::wstring& candidate);
 
-}  // namespace paths
+}  // namespace tolvane::paths

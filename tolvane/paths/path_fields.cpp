@@ -13,26 +13,26 @@
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
 
-namespace tolvane {
+namespace tolvane::paths {
 
 namespace {
 
-using layout::Control;
+using window::Control;
 
 // The subclass ids of the three fields, apart from the mouse-movement subclass of frm_main.cpp.
 enum class Field : UINT_PTR { kPracPath = 0x5046, kWorkingFolder, kArgument };
 
 std::wstring FieldText(HWND field) { return platform::WindowText(field); }
 
-void Show(HWND field, const paths::CompletedText& done) {
+void Show(HWND field, const CompletedText& done) {
     if (done.text != FieldText(field)) SetWindowTextW(field, done.text.c_str());
     SendMessageW(field, EM_SETSEL, done.selStart, done.selStart + done.selLength);
 }
 
 // The first name of the listing after those beginning with a period; "" when none.
-std::wstring FirstUsable(paths::DirectorySearch& search) {
+std::wstring FirstUsable(DirectorySearch& search) {
     std::wstring name = search.Next();
-    while (paths::PassedOverAtFront(name)) name = search.Next();
+    while (PassedOverAtFront(name)) name = search.Next();
     return name;
 }
 
@@ -41,7 +41,7 @@ bool IsFolder(const std::wstring& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         // A name listed a moment ago that is gone now counts as missing.
-        const int number = error == ERROR_FILE_NOT_FOUND ? platform::kFileNotFound : paths::SearchFailureNumber(error);
+        const int number = error == ERROR_FILE_NOT_FOUND ? platform::kFileNotFound : SearchFailureNumber(error);
         throw platform::Failure(number, platform::DescribeError(error));
     }
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -50,29 +50,29 @@ bool IsFolder(const std::wstring& path) {
 void Complete(HWND field, bool foldersOnly) {
     const std::wstring typed = FieldText(field);
     try {
-        const paths::CompletionPlan plan = paths::PlanCompletion(typed);
+        const CompletionPlan plan = PlanCompletion(typed);
         switch (plan.query) {
-            case paths::CompletionQuery::kNone: return;
-            case paths::CompletionQuery::kDriveRoot:
-            case paths::CompletionQuery::kFolder:
-                if (paths::PathExists(plan.probe, true, true)) Show(field, paths::CompleteShortText(typed));
+            case CompletionQuery::kNone: return;
+            case CompletionQuery::kDriveRoot:
+            case CompletionQuery::kFolder:
+                if (PathExists(plan.probe, true, true)) Show(field, CompleteShortText(typed));
                 return;
-            case paths::CompletionQuery::kListing: break;
+            case CompletionQuery::kListing: break;
         }
-        paths::DirectorySearch search(plan.probe);
+        DirectorySearch search(plan.probe);
         std::wstring name = FirstUsable(search);
         if (foldersOnly) {
-            const std::wstring folder = paths::GetFolderPart(typed);
+            const std::wstring folder = GetFolderPart(typed);
             while (!name.empty() && !IsFolder(folder + name)) name = search.Next();
         }
-        if (!name.empty()) Show(field, paths::AppendCandidate(typed, name));
+        if (!name.empty()) Show(field, AppendCandidate(typed, name));
     } catch (const platform::Failure& failure) {
         // What a user can type: the field keeps its text.
         if (failure.number() != platform::kBadFileName && failure.number() != platform::kFileNotFound) throw;
     }
 }
 
-void SetText(const FrmMain& form, Control c, const std::wstring& text) {
+void SetText(const window::FrmMain& form, Control c, const std::wstring& text) {
     SetWindowTextW(form.Control(c), text.c_str());
 }
 
@@ -81,7 +81,7 @@ bool CtrlAlone() {
 }
 
 // The key-release rule of a path field.
-void KeyUp(FrmMain& form, HWND field, WPARAM key, void (*complete)(HWND), std::wstring& lastText) {
+void KeyUp(window::FrmMain& form, HWND field, WPARAM key, void (*complete)(HWND), std::wstring& lastText) {
     if (key != VK_DELETE && key != VK_BACK) {
         if (form.ForceCompletion) {
             complete(field);
@@ -97,7 +97,7 @@ LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
                                DWORD_PTR data) {
     const Field field = static_cast<Field>(id);
     const bool pathField = field != Field::kArgument;
-    FrmMain& form = *reinterpret_cast<FrmMain*>(data);
+    window::FrmMain& form = *reinterpret_cast<window::FrmMain*>(data);
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, FieldSubclass, id);
         return DefSubclassProc(hwnd, message, wParam, lParam);
@@ -128,7 +128,7 @@ LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             if (!pathField) break;
             if (form.ForceCompletion) return 0;
             if (field == Field::kPracPath && wParam == L'\r') {
-                Guarded([&] { txtPracPath_Enter(form); });
+                startup::Guarded([&] { txtPracPath_Enter(form); });
                 return 0;
             }
             break;
@@ -136,7 +136,7 @@ LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             if (!pathField) break;
             {
                 const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-                Guarded([&] {
+                startup::Guarded([&] {
                     if (field == Field::kPracPath)
                         KeyUp(form, hwnd, wParam, CompleteFilePath, form.LastPracPathText);
                     else
@@ -150,7 +150,7 @@ LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-void InstallPathFields(FrmMain& form) {
+void InstallPathFields(window::FrmMain& form) {
     form.ForceCompletion = false;
     form.LastPracPathText.clear();
     form.LastWorkingFolderText.clear();
@@ -171,25 +171,25 @@ void CompleteFilePath(HWND field) { Complete(field, false); }
 
 void CompleteFolderPath(HWND field) { Complete(field, true); }
 
-void txtPracPath_Enter(FrmMain& form) {
+void txtPracPath_Enter(window::FrmMain& form) {
     std::wstring path = FieldText(form.Control(Control::txtPracPath));
     try {
-        path = paths::GetActualPathName(path);
+        path = GetActualPathName(path);
     } catch (const platform::Failure& failure) {
         // A path that cannot be walked stays as typed, like a completion that cannot list.
         if (failure.number() != platform::kBadFileName && failure.number() != platform::kFileNotFound) throw;
     }
     SetText(form, Control::txtPracPath, path);
-    SetText(form, Control::txtWorkingFolder, paths::GetFolderPart(path));
+    SetText(form, Control::txtWorkingFolder, GetFolderPart(path));
 }
 
-void cmdReference_Click(FrmMain& form) {
+void cmdReference_Click(window::FrmMain& form) {
     std::wstring path = FieldText(form.Control(Control::txtPracPath));
-    const int result = ShowFileDialog(form.hwnd, path, kOpenDialog, platform::LoadText(IDS_FILTER_EXE),
-                                      std::wstring(), 0);
+    const int result = launchlist::ShowFileDialog(form.hwnd, path, launchlist::kOpenDialog,
+                                                  platform::LoadText(IDS_FILTER_EXE), std::wstring(), 0);
     if (result == platform::kCancelled) return;
     SetText(form, Control::txtPracPath, path);
-    SetText(form, Control::txtWorkingFolder, paths::GetFolderPart(path));
+    SetText(form, Control::txtWorkingFolder, GetFolderPart(path));
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::paths

@@ -7,7 +7,7 @@
 #include "platform/text.h"
 #include "tolvane/paths/path_rules.h"
 
-namespace paths {
+namespace tolvane::paths {
 
 namespace {
 
@@ -177,4 +177,4 @@ std::wstring UnquotePath(const std::wstring& text, bool mustExist, int32_t kind)
     return PathExists(unquoted, true, kind == kFolderKind) ? unquoted : std::wstring();
 }
 
-}  // namespace paths
+}  // namespace tolvane::paths

@@ -7,7 +7,7 @@
 
 #include "platform/unique.h"
 
-namespace paths {
+namespace tolvane::paths {
 
 // The entries of a pattern (a path whose last component may hold * and ?), read from the
 // directory one at a time. Hidden (2), system (4) and folder (16) entries are listed only
@@ -43,4 +43,4 @@ std::wstring GetActualPathName(const std::wstring& path);
 // file (any other kind).
 std::wstring UnquotePath(const std::wstring& text, bool mustExist, int32_t kind);
 
-}  // namespace paths
+}  // namespace tolvane::paths

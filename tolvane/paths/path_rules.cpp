@@ -6,7 +6,7 @@
 
 #include "platform/failure.h"
 
-namespace paths {
+namespace tolvane::paths {
 
 namespace {
 constexpr wchar_t kBackslash = L'\\';
@@ -65,4 +65,4 @@ std::wstring SplitAtFirst(const std::wstring& text, const std::wstring& delimite
     return text.substr(std::min(at + 1, text.size()));
 }
 
-}  // namespace paths
+}  // namespace tolvane::paths

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace paths {
+namespace tolvane::paths {
 
 // The path with exactly one trailing backslash added (add) or removed (!add).
 std::wstring SetTrailingBackslash(std::wstring path, bool add);
@@ -24,4 +24,4 @@ std::size_t FindFirst(const std::wstring& text, const std::wstring& delimiter, b
 // failure 5; any other part of it is the whole text.
 std::wstring SplitAtFirst(const std::wstring& text, const std::wstring& delimiter, int32_t part, bool exact);
 
-}  // namespace paths
+}  // namespace tolvane::paths

@@ -13,7 +13,7 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/shell/program_path.h"
 
-namespace tolvane {
+namespace tolvane::shell {
 
 const wchar_t kUserClasses[] = L"Software\\Classes";
 
@@ -93,7 +93,7 @@ void RegisterFileType(HWND owner) {
         platform::ShowTextMessage(owner, IDS_CANNOT_SAVE, MB_OK | MB_ICONERROR);
         return;
     }
-    WriteDataFile(templatePath, launchlist::LaunchList{}, true, owner);
+    launchlist::WriteDataFile(templatePath, launchlist::LaunchList{}, true, owner);
 }
 
 void UnregisterFileType() {
@@ -124,4 +124,4 @@ void ToggleFileType(bool registered, HWND owner) {
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::shell

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tolvane {
+namespace tolvane::shell {
 
 // One string value of the registration: the key below the classes root, the value's name
 // ("" for the key's default value) and its text.
@@ -48,4 +48,4 @@ void DeleteTemplateFile(const std::wstring& path);
 // it; then tells the shell once.
 void ToggleFileType(bool registered, HWND owner);
 
-}  // namespace tolvane
+}  // namespace tolvane::shell

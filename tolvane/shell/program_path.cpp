@@ -6,7 +6,8 @@
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
 
-namespace tolvane {
+namespace tolvane::shell {
+
 std::wstring ProgramPath() {
     const std::wstring module = platform::ModulePath();
     const std::wstring name = paths::GetFileNamePart(module);
@@ -15,4 +16,4 @@ std::wstring ProgramPath() {
            platform::LoadText(IDS_PERIOD) + platform::LoadText(IDS_EXE);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::shell

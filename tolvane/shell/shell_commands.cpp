@@ -4,20 +4,20 @@
 #include "tolvane/shell/file_type.h"
 #include "tolvane/shell/shortcut.h"
 
-namespace tolvane {
+namespace tolvane::shell {
 
-void SetAssociationCheck(FrmMain& form) {
+void SetAssociationCheck(window::FrmMain& form) {
     CheckMenuItem(GetMenu(form.hwnd), IDM_FILE_ASSOCIATION,
                   MF_BYCOMMAND | (FileTypeRegistered() ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void mnuFileAssociation_Click(FrmMain& form) {
+void mnuFileAssociation_Click(window::FrmMain& form) {
     // The check mark, not a fresh look at the registry, says what the click asks for.
     const UINT state = GetMenuState(GetMenu(form.hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND);
     ToggleFileType(state != static_cast<UINT>(-1) && (state & MF_CHECKED), form.hwnd);
     SetAssociationCheck(form);
 }
 
-void mnuFileShortcut_Click(FrmMain& form) { MakeBatchShortcut(form.hwnd, form.list.CurrentFileName); }
+void mnuFileShortcut_Click(window::FrmMain& form) { MakeBatchShortcut(form.hwnd, form.list.CurrentFileName); }
 
-}  // namespace tolvane
+}  // namespace tolvane::shell

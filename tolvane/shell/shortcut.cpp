@@ -10,7 +10,7 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/shell/program_path.h"
 
-namespace tolvane {
+namespace tolvane::shell {
 namespace {
 
 using platform::LoadText;
@@ -67,4 +67,4 @@ void MakeBatchShortcut(HWND owner, const std::wstring& current) {
     if (FAILED(CreateShortcut(linkPath, target))) ShowCannotMakeShortcut(owner);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::shell

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tolvane {
+namespace tolvane::shell {
 
 // The text before the last period of the name; empty when the name has no period.
 std::wstring StripExtension(const std::wstring& name);
@@ -25,4 +25,4 @@ HRESULT CreateShortcut(const std::wstring& linkPath, const ShortcutTarget& targe
 // existing shortcut of that name, or a shortcut that cannot be written shows the failure message.
 void MakeBatchShortcut(HWND owner, const std::wstring& currentFile);
 
-}  // namespace tolvane
+}  // namespace tolvane::shell

@@ -9,7 +9,7 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/launch_rules.h"
 
-namespace tolvane {
+namespace tolvane::startup {
 namespace {
 
 // The program the shell opens the file with; empty when there is none.
@@ -54,7 +54,7 @@ void StartEntry(const std::wstring& path, int showCommand, std::wstring workingF
     if (paths::GetActualPathName(program) == actualPath) {
         ShellOpen(owner, actualPath, arguments, workingFolder, showCommand);
     } else {
-        ShellOpen(owner, program, startup::DocumentParameters(path, arguments), workingFolder, showCommand);
+        ShellOpen(owner, program, DocumentParameters(path, arguments), workingFolder, showCommand);
     }
 }
 
@@ -63,10 +63,10 @@ void RunLaunchList(const launchlist::LaunchList& list, HWND owner) {
     for (size_t i = 0; i < count && i < list.Count(); ++i) {
         const launchlist::LaunchEntry& entry = list.At(i);
         if (entry.PracState != launchlist::kRun) continue;
-        const std::optional<int> show = startup::ShowCommandForCode(entry.WindowState);
+        const std::optional<int> show = ShowCommandForCode(entry.WindowState);
         if (!show) continue;
         StartEntry(entry.PracPath, *show, entry.WorkingFolder, entry.Argument, owner);
     }
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::startup

@@ -6,7 +6,7 @@
 
 #include "tolvane/launchlist/launch_list.h"
 
-namespace tolvane {
+namespace tolvane::startup {
 
 // One pass over the list as it stands, in list order; waits for nothing it starts.
 void RunLaunchList(const launchlist::LaunchList& list, HWND owner);
@@ -16,4 +16,4 @@ void RunLaunchList(const launchlist::LaunchList& list, HWND owner);
 void StartEntry(const std::wstring& path, int showCommand, std::wstring workingFolder,
                 const std::wstring& arguments, HWND owner);
 
-}  // namespace tolvane
+}  // namespace tolvane::startup

@@ -9,20 +9,20 @@
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/startup/program.h"
 
-namespace tolvane {
+namespace tolvane::startup {
 
-void HandleCommandLine(std::wstring_view commandLine, FrmMain& form) {
-    const startup::CommandLine command = startup::ParseCommandLine(startup::ArgumentText(commandLine));
+void HandleCommandLine(std::wstring_view commandLine, window::FrmMain& form) {
+    const CommandLine command = ParseCommandLine(ArgumentText(commandLine));
     launchlist::LaunchList& list = form.list;
     if (command.batch) {
         if (paths::PathExists(command.name, true, false)) {
-            ReadDataFile(command.name, list, form.hwnd);
+            launchlist::ReadDataFile(command.name, list, form.hwnd);
             RunLaunchList(list, form.hwnd);
         }
         QuitProgram();
     }
     if (command.name.empty() || !paths::PathExists(command.name, true, false)) return;
-    if (ReadDataFile(command.name, list, form.hwnd)) list.CurrentFileName = command.name;
+    if (launchlist::ReadDataFile(command.name, list, form.hwnd)) list.CurrentFileName = command.name;
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::startup

@@ -3,7 +3,7 @@
 
 #include "tolvane/paths/path_rules.h"
 
-namespace startup {
+namespace tolvane::startup {
 namespace {
 std::wstring_view TrimBlanks(std::wstring_view text) {
     while (!text.empty() && text.front() == L' ') text.remove_prefix(1);
@@ -37,4 +37,4 @@ CommandLine ParseCommandLine(std::wstring_view argumentText) {
     return {false, paths::StripQuotes(std::wstring(text))};
 }
 
-}  // namespace startup
+}  // namespace tolvane::startup

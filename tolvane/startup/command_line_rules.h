@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace startup {
+namespace tolvane::startup {
 
 // What follows the program's own name on a full command line as the system passes it.
 std::wstring ArgumentText(std::wstring_view commandLine);
@@ -20,4 +20,4 @@ struct CommandLine {
 // with a double quote loses its first and last characters.
 CommandLine ParseCommandLine(std::wstring_view argumentText);
 
-}  // namespace startup
+}  // namespace tolvane::startup

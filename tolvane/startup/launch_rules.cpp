@@ -1,7 +1,7 @@
 // platform-free
 #include "tolvane/startup/launch_rules.h"
 
-namespace startup {
+namespace tolvane::startup {
 
 std::optional<int> ShowCommandForCode(uint8_t windowState) {
     constexpr int kShowCommands[] = {5, 3, 7};  // SW_SHOW, SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE
@@ -15,4 +15,4 @@ std::wstring DocumentParameters(const std::wstring& documentPath, const std::wst
     return arguments.empty() ? path : arguments + L" " + path;
 }
 
-}  // namespace startup
+}  // namespace tolvane::startup

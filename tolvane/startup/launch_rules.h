@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace startup {
+namespace tolvane::startup {
 
 // The show command for a window-state code: normal 5, maximised 3, minimised without focus 7;
 // nothing for a code the program does not know (the entry is skipped).
@@ -16,4 +16,4 @@ std::optional<int> ShowCommandForCode(uint8_t windowState);
 // that a program that splits its command line at blanks receives it as one parameter.
 std::wstring DocumentParameters(const std::wstring& documentPath, const std::wstring& arguments);
 
-}  // namespace startup
+}  // namespace tolvane::startup

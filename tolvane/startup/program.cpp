@@ -22,9 +22,9 @@
 #include "tolvane/window/list_view.h"
 #include "tolvane/window/main_layout.h"
 
-namespace tolvane {
+namespace tolvane::startup {
 
-FrmMain* frmMain = nullptr;
+window::FrmMain* frmMain = nullptr;
 std::wstring HelpFilePath;
 
 namespace {
@@ -35,7 +35,7 @@ constexpr int kVersion = 102;
 const wchar_t kInstanceMutex[] = L"Local\\Morvik.Tolvane.Instance";
 platform::InstanceClaim instance;
 // The owner of frmMain.
-std::unique_ptr<FrmMain> theForm;
+std::unique_ptr<window::FrmMain> theForm;
 
 bool AnotherInstanceRuns() {
     if (instance.mutex) return false;
@@ -74,7 +74,7 @@ void Report(const std::wstring& text) {
                           MB_OK | MB_ICONERROR);
 }
 
-void RestoreSortSettings(FrmMain& form) {
+void RestoreSortSettings(window::FrmMain& form) {
     form.sortKey = static_cast<int16_t>(
         ReadSettingNumber(Section::Data, IDS_KEY_SORT_KEY, settings::NumberType::Int16, 0));
     form.sortOrder = static_cast<int32_t>(
@@ -86,7 +86,7 @@ void RestoreSortSettings(FrmMain& form) {
 void Main() {
     if (AnotherInstanceRuns()) QuitProgram();
     RecordProgramStart();
-    theForm = LoadMainWindow();
+    theForm = window::LoadMainWindow();
     frmMain = theForm.get();
     HandleCommandLine(GetCommandLineW(), *frmMain);
     RestoreMainWindow(*frmMain);
@@ -97,23 +97,23 @@ void RecordProgramStart() {
     HelpFilePath = platform::ProgramFolder() + platform::LoadText(IDS_HELP_FILE);
 }
 
-void RestoreMainWindow(FrmMain& form) {
-    RestoreWindowSize(form);
-    LayoutMainWindow(form);
+void RestoreMainWindow(window::FrmMain& form) {
+    window::RestoreWindowSize(form);
+    window::LayoutMainWindow(form);
     RestoreSortSettings(form);
-    ApplySortOrder(form);
-    ShowSortArrow(form);
-    RestoreColumnWidths(form.Control(layout::Control::lvwPracSoft));
-    RefreshListView(form);
-    SetAssociationCheck(form);
-    RestoreWindowPosition(form);
+    window::ApplySortOrder(form);
+    window::ShowSortArrow(form);
+    window::RestoreColumnWidths(form.Control(window::Control::lvwPracSoft));
+    window::RefreshListView(form);
+    shell::SetAssociationCheck(form);
+    window::RestoreWindowPosition(form);
     ShowWindow(form.hwnd, SW_SHOWNORMAL);
     UpdateWindow(form.hwnd);
     form.startingUp = false;
 }
 
 void QuitProgram() {
-    if (frmMain != nullptr) QuitHelp(*frmMain);
+    if (frmMain != nullptr) window::QuitHelp(*frmMain);
     frmMain = nullptr;  // no handler reaches the form while its window goes
     theForm.reset();
     ExitProcess(0);
@@ -127,4 +127,4 @@ void ReportUnexpectedError(int16_t location) {
     QuitProgram();
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::startup

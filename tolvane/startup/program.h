@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <string>
 
-namespace tolvane {
-
+namespace tolvane::window {
 struct FrmMain;
+}  // namespace tolvane::window
+
+namespace tolvane::startup {
 
 // The one main window, from Main to QuitProgram: for the message loop, the end of the program
 // and the failure report, which act on "the" window. Everything else is handed its form.
-extern FrmMain* frmMain;
+extern window::FrmMain* frmMain;
 // The help file beside the program.
 extern std::wstring HelpFilePath;
 
@@ -20,7 +22,7 @@ void Main();
 void RecordProgramStart();
 // The restore steps of the start, after the command line: size, layout, sort order, columns,
 // the list, the association check mark and the position; then the form is shown.
-void RestoreMainWindow(FrmMain& form);
+void RestoreMainWindow(window::FrmMain& form);
 // Destroys the windows and ends the process at once, asking nothing and saving nothing.
 [[noreturn]] void QuitProgram();
 // Shows the three boxes of the unexpected-failure report for the exception being handled,
@@ -38,4 +40,4 @@ auto Guarded(F&& handler) noexcept -> decltype(handler()) {
     }
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::startup

@@ -4,7 +4,7 @@
 #include "settings/settings_store.h"
 #include "tolvane/resources/resource.h"
 
-namespace tolvane {
+namespace tolvane::startup {
 namespace {
 std::wstring SectionName(Section section) {
     return platform::LoadText(section == Section::Data ? IDS_SECTION_DATA : IDS_SECTION_POSITION);
@@ -21,4 +21,4 @@ void WriteSettingNumber(Section section, UINT keyId, double value) {
                                  platform::LoadText(keyId), value);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::startup

@@ -4,11 +4,11 @@
 
 #include "settings/setting_number.h"
 
-namespace tolvane {
+namespace tolvane::startup {
 
 enum class Section { Data, Position };
 
 double ReadSettingNumber(Section section, UINT keyId, settings::NumberType type, double fallback);
 void WriteSettingNumber(Section section, UINT keyId, double value);
 
-}  // namespace tolvane
+}  // namespace tolvane::startup

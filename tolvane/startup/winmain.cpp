@@ -10,11 +10,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     InitCommonControlsEx(&controls);
     // The shell's start of documents needs COM on this thread.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    tolvane::Guarded([] { tolvane::Main(); });
+    tolvane::startup::Guarded([] { tolvane::startup::Main(); });
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        using tolvane::frmMain;
+        using tolvane::startup::frmMain;
         if (frmMain != nullptr) {
             if (TranslateAcceleratorW(frmMain->hwnd, frmMain->accelerators, &msg)) continue;
             if (IsDialogMessageW(frmMain->hwnd, &msg)) continue;
@@ -22,5 +22,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    tolvane::QuitProgram();
+    tolvane::startup::QuitProgram();
 }

@@ -10,10 +10,10 @@
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/layout_rules.h"
 
-namespace tolvane {
+namespace tolvane::window {
 namespace {
 
-using layout::Control;
+using startup::Section;
 
 constexpr int kClientWidth = 274, kClientHeight = 154;
 constexpr double kDefaultPosition = 1200, kOffset = 600;
@@ -51,11 +51,13 @@ void SizeClientArea(HWND box) {
 
 // 600 twips right of and below the main window's stored position, not its live one.
 void PlaceBox(HWND box) {
-    const double left = ReadSettingNumber(Section::Position, IDS_KEY_LEFT, settings::NumberType::Single, kDefaultPosition);
-    const double top = ReadSettingNumber(Section::Position, IDS_KEY_TOP, settings::NumberType::Single, kDefaultPosition);
+    const double left =
+        startup::ReadSettingNumber(Section::Position, IDS_KEY_LEFT, settings::NumberType::Single, kDefaultPosition);
+    const double top =
+        startup::ReadSettingNumber(Section::Position, IDS_KEY_TOP, settings::NumberType::Single, kDefaultPosition);
     const platform::Dpi dpi = platform::ScreenDpi();
-    const int x = static_cast<int>(std::lround((left + kOffset) / layout::TwipsPerPixel(dpi.x)));
-    const int y = static_cast<int>(std::lround((top + kOffset) / layout::TwipsPerPixel(dpi.y)));
+    const int x = static_cast<int>(std::lround((left + kOffset) / TwipsPerPixel(dpi.x)));
+    const int y = static_cast<int>(std::lround((top + kOffset) / TwipsPerPixel(dpi.y)));
     SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -83,7 +85,7 @@ INT_PTR OnInit(HWND box, AboutShowing& showing) {
 }
 
 INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Guarded([&]() -> INT_PTR {
+    return startup::Guarded([&]() -> INT_PTR {
         switch (message) {
             case WM_INITDIALOG: return OnInit(box, *reinterpret_cast<AboutShowing*>(lParam));
             case WM_COMMAND:
@@ -99,13 +101,13 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 
 void LayoutAboutBox(HWND box) {
     auto* showing = reinterpret_cast<AboutShowing*>(GetWindowLongPtrW(box, GWLP_USERDATA));
-    const double twipsPerPixel = layout::TwipsPerPixel(showing ? showing->dpi.x : platform::ScreenDpi().x);
-    for (const layout::Placement& p : layout::LayoutPass(layout::AboutBoxSteps(), kClientWidth, kClientHeight)) {
+    const double twipsPerPixel = TwipsPerPixel(showing ? showing->dpi.x : platform::ScreenDpi().x);
+    for (const Placement& p : LayoutPass(AboutBoxSteps(), kClientWidth, kClientHeight)) {
         HWND control = ItemOf(box, p.control);
         SetWindowPos(control, nullptr, p.a, p.b, p.c.value_or(0), p.d.value_or(0), SWP_NOZORDER | SWP_NOACTIVATE);
         if (p.fontPoints > 0 && showing != nullptr) {
             SendMessageW(control, WM_SETFONT,
-                         reinterpret_cast<WPARAM>(showing->fonts.Get(layout::ScaleFontSize(p.fontPoints, twipsPerPixel))),
+                         reinterpret_cast<WPARAM>(showing->fonts.Get(ScaleFontSize(p.fontPoints, twipsPerPixel))),
                          TRUE);
         }
     }
@@ -117,4 +119,4 @@ void ShowAboutBox(HWND owner) {
                     reinterpret_cast<LPARAM>(&showing));
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::window

@@ -16,11 +16,9 @@
 #include "tolvane/window/main_commands.h"
 #include "tolvane/window/main_layout.h"
 
-namespace tolvane {
+namespace tolvane::window {
 
 namespace {
-
-using layout::Control;
 
 const wchar_t kClassName[] = L"TolvaneMainWindow";
 // The form's design font: 9.75 points.
@@ -64,7 +62,7 @@ LRESULT CALLBACK MouseMoveSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARA
                                    UINT_PTR id, DWORD_PTR data) {
     auto& form = *reinterpret_cast<FrmMain*>(data);
     if (message == WM_MOUSEMOVE && form.hwnd != nullptr) {
-        Guarded([&] {
+        startup::Guarded([&] {
             if (id == kSavesColumnsAndPosition) SaveColumnWidths(form.Control(Control::lvwPracSoft));
             SaveWindowPosition(form);
         });
@@ -99,7 +97,7 @@ void CreateControls(FrmMain& form) {
     }
     for (HWND c : {list, ListView_GetHeader(list)})
         SetWindowSubclass(c, MouseMoveSubclass, kSavesColumnsAndPosition, reinterpret_cast<DWORD_PTR>(&form));
-    InstallPathFields(form);
+    paths::InstallPathFields(form);
 }
 
 void PaintLines(const FrmMain& form) {
@@ -153,7 +151,7 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         case WM_CONTEXTMENU:
             return 0;  // a right click opens nothing; the context-menu key is the list's own
         case WM_CLOSE:
-            QuitProgram();
+            startup::QuitProgram();
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -166,7 +164,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     auto* form = reinterpret_cast<FrmMain*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (form == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return Guarded([&] { return Dispatch(*form, hwnd, message, wParam, lParam); });
+    return startup::Guarded([&] { return Dispatch(*form, hwnd, message, wParam, lParam); });
 }
 
 void RegisterMainClass(HINSTANCE instance) {
@@ -214,4 +212,4 @@ std::unique_ptr<FrmMain> LoadMainWindow() {
     return form;
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::window

@@ -14,7 +14,7 @@
 #include "tolvane/launchlist/launch_list.h"
 #include "tolvane/window/layout_rules.h"
 
-namespace tolvane {
+namespace tolvane::window {
 
 struct LinePosition {
     int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
@@ -33,8 +33,8 @@ struct FrmMain {
     FrmMain& operator=(const FrmMain&) = delete;
 
     HWND hwnd = nullptr;
-    // Indexed by layout::Control; the About box's entries stay empty.
-    std::array<HWND, static_cast<size_t>(layout::Control::cmdOK) + 1> controls{};
+    // Indexed by window::Control; the About box's entries stay empty.
+    std::array<HWND, static_cast<size_t>(window::Control::cmdOK) + 1> controls{};
     LinePosition linGray, linWhite;
     platform::UniqueMenu popupMenu;
     HACCEL accelerators = nullptr;  // a resource: released with the module
@@ -59,9 +59,9 @@ struct FrmMain {
     // The help engine was asked for something and must be told when the program ends.
     bool helpUsed = false;
 
-    HWND Control(layout::Control c) const { return controls[static_cast<size_t>(c)]; }
-    double TwipsPerPixelX() const { return layout::TwipsPerPixel(dpi.x); }
-    double TwipsPerPixelY() const { return layout::TwipsPerPixel(dpi.y); }
+    HWND Control(window::Control c) const { return controls[static_cast<size_t>(c)]; }
+    double TwipsPerPixelX() const { return TwipsPerPixel(dpi.x); }
+    double TwipsPerPixelY() const { return TwipsPerPixel(dpi.y); }
 };
 
 // Makes the form with its window hidden; its load runs now.
@@ -70,4 +70,4 @@ std::unique_ptr<FrmMain> LoadMainWindow();
 // The font of the form's face at a point size (0: the form's own size).
 HFONT FormFont(FrmMain& form, int16_t points);
 
-}  // namespace tolvane
+}  // namespace tolvane::window

@@ -3,12 +3,12 @@
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_about.h"
 
-namespace tolvane {
+namespace tolvane::window {
 namespace {
 
 void CallHelp(FrmMain& form, UINT command) {
     form.helpUsed = true;
-    WinHelpW(form.hwnd, HelpFilePath.c_str(), command, 0);
+    WinHelpW(form.hwnd, startup::HelpFilePath.c_str(), command, 0);
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ void mnuHelponHelp_Click(FrmMain& form) { CallHelp(form, HELP_HELPONHELP); }
 void mnuHelpAbout_Click(FrmMain& form) { ShowAboutBox(form.hwnd); }
 
 void QuitHelp(const FrmMain& form) {
-    if (form.helpUsed) WinHelpW(form.hwnd, HelpFilePath.c_str(), HELP_QUIT, 0);
+    if (form.helpUsed) WinHelpW(form.hwnd, startup::HelpFilePath.c_str(), HELP_QUIT, 0);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::window

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace layout {
+namespace tolvane::window {
 
 int16_t Term::At(int16_t width, int16_t height) const {
     return static_cast<int16_t>(base + w * width + h * height);
@@ -87,4 +87,4 @@ int16_t ScaleFontSize(int16_t designPoints, double twipsPerPixel) {
 
 double TwipsPerPixel(int dpi) { return dpi > 0 ? 1440.0 / dpi : 15.0; }
 
-}  // namespace layout
+}  // namespace tolvane::window

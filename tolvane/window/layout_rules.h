@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace layout {
+namespace tolvane::window {
 
 enum class Control : uint8_t {
     // the main window
@@ -62,4 +62,4 @@ int16_t ScaleFontSize(int16_t designPoints, double twipsPerPixel);
 // Twips per pixel for a logical DPI (15 at 96).
 double TwipsPerPixel(int dpi);
 
-}  // namespace layout
+}  // namespace tolvane::window

@@ -9,8 +9,10 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/settings_keys.h"
 
-namespace tolvane {
+namespace tolvane::window {
 namespace {
+using startup::Section;
+
 struct Column {
     UINT caption;
     UINT widthKey;
@@ -44,8 +46,8 @@ void CreateListColumns(HWND listView) {
 void RestoreColumnWidths(HWND listView) {
     int index = 0;
     for (const Column& column : kColumns) {
-        double width = ReadSettingNumber(Section::Position, column.widthKey,
-                                         settings::NumberType::Single, column.defaultWidth);
+        double width = startup::ReadSettingNumber(Section::Position, column.widthKey,
+                                                  settings::NumberType::Single, column.defaultWidth);
         width = std::clamp(width, 0.0, 32767.0);
         ListView_SetColumnWidth(listView, index, static_cast<int>(std::lround(width)));
         ++index;
@@ -55,9 +57,9 @@ void RestoreColumnWidths(HWND listView) {
 void SaveColumnWidths(HWND listView) {
     int index = 0;
     for (const Column& column : kColumns) {
-        WriteSettingNumber(Section::Position, column.widthKey, ListView_GetColumnWidth(listView, index));
+        startup::WriteSettingNumber(Section::Position, column.widthKey, ListView_GetColumnWidth(listView, index));
         ++index;
     }
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::window

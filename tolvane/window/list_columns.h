@@ -2,10 +2,10 @@
 // The five columns of lvwPracSoft and their stored widths.
 #include <windows.h>
 
-namespace tolvane {
+namespace tolvane::window {
 
 void CreateListColumns(HWND listView);
 void RestoreColumnWidths(HWND listView);
 void SaveColumnWidths(HWND listView);
 
-}  // namespace tolvane
+}  // namespace tolvane::window

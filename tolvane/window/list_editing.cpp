@@ -10,10 +10,10 @@
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/list_view.h"
 
-namespace tolvane {
+namespace tolvane::window {
 namespace {
 
-using layout::Control;
+using startup::Section;
 constexpr Control kOptions[] = {Control::optWindowState0, Control::optWindowState1, Control::optWindowState2};
 constexpr size_t kAccessKeySuffix = 4;  // "(&N)"
 
@@ -130,8 +130,8 @@ void lvwPracSoft_ColumnClick(FrmMain& form, int column) {
     ApplySortOrder(form);
     RefreshListView(form);
     ShowSortArrow(form);
-    WriteSettingNumber(Section::Data, IDS_KEY_SORT_KEY, form.sortKey);
-    WriteSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, form.sortOrder);
+    startup::WriteSettingNumber(Section::Data, IDS_KEY_SORT_KEY, form.sortKey);
+    startup::WriteSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, form.sortOrder);
 }
 
 void ShowSortArrow(const FrmMain& form) {
@@ -175,4 +175,4 @@ bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
     return false;
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::window

@@ -9,7 +9,7 @@
 
 #include "tolvane/window/frm_main.h"
 
-namespace tolvane {
+namespace tolvane::window {
 
 // The first option button that is on (0 when none is).
 int16_t SelectedOptionIndex(const FrmMain& form);
@@ -30,4 +30,4 @@ void ShowSortArrow(const FrmMain& form);
 // WM_NOTIFY from lvwPracSoft; true when handled.
 bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result);
 
-}  // namespace tolvane
+}  // namespace tolvane::window

@@ -7,7 +7,7 @@
 #include "platform/text.h"
 #include "tolvane/window/sort_key_rules.h"
 
-namespace tolvane {
+namespace tolvane::window {
 namespace {
 
 // The system's linguistic sort key of a run of text, without its final NUL.
@@ -28,11 +28,9 @@ std::string SystemTextKey(std::wstring_view run) {
 }
 
 std::string SortKeyOf(const std::wstring& text) {
-    static const layout::TextSortKey textKey = SystemTextKey;
-    return layout::SortKeyOf(text, textKey);
+    static const TextSortKey textKey = SystemTextKey;
+    return window::SortKeyOf(text, textKey);
 }
-
-using layout::KeyLess;
 
 }  // namespace
 
@@ -105,7 +103,7 @@ void ApplySortOrder(FrmMain& form) {
 }
 
 void RefreshListView(FrmMain& form) {
-    HWND list = form.Control(layout::Control::lvwPracSoft);
+    HWND list = form.Control(Control::lvwPracSoft);
     ListView_SetItemCountEx(list, static_cast<int>(form.list.Count()), 0);
     InvalidateRect(list, nullptr, TRUE);
 }
@@ -123,4 +121,4 @@ void FillCellText(const FrmMain& form, NMLVDISPINFOW& info) {
     item.pszText[length] = L'\0';
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::window

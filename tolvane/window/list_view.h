@@ -8,7 +8,7 @@
 
 #include "tolvane/window/frm_main.h"
 
-namespace tolvane {
+namespace tolvane::window {
 
 // The text a cell of the row shows (column 0 to 4).
 std::wstring CellText(const launchlist::LaunchEntry& entry, int column);
@@ -21,4 +21,4 @@ void RefreshListView(FrmMain& form);
 // LVN_GETDISPINFOW: the text of one cell.
 void FillCellText(const FrmMain& form, NMLVDISPINFOW& info);
 
-}  // namespace tolvane
+}  // namespace tolvane::window

@@ -8,7 +8,7 @@
 #include "tolvane/window/help.h"
 #include "tolvane/window/list_editing.h"
 
-namespace tolvane {
+namespace tolvane::window {
 namespace {
 
 struct Command {
@@ -17,12 +17,12 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {IDM_FILE_NEW, mnuFileNew_Click},
-    {IDM_FILE_OPEN, mnuFileOpen_Click},
-    {IDM_FILE_SAVE, mnuFileSave_Click},
-    {IDM_FILE_SAVEAS, mnuFileSaveas_Click},
-    {IDM_FILE_SHORTCUT, mnuFileShortcut_Click},
-    {IDM_FILE_ASSOCIATION, mnuFileAssociation_Click},
+    {IDM_FILE_NEW, launchlist::mnuFileNew_Click},
+    {IDM_FILE_OPEN, launchlist::mnuFileOpen_Click},
+    {IDM_FILE_SAVE, launchlist::mnuFileSave_Click},
+    {IDM_FILE_SAVEAS, launchlist::mnuFileSaveas_Click},
+    {IDM_FILE_SHORTCUT, shell::mnuFileShortcut_Click},
+    {IDM_FILE_ASSOCIATION, shell::mnuFileAssociation_Click},
     {IDM_FILE_EXIT, mnuFileExit_Click},
     {IDM_HELP_INDEX, mnuHelpIndex_Click},
     {IDM_HELP_SEARCH, mnuHelpSearch_Click},
@@ -30,12 +30,12 @@ const Command kCommands[] = {
     {IDM_HELP_ABOUT, mnuHelpAbout_Click},
     {IDM_POPUP_DELETE, mnuRightClickPopupDelete_Click},
     {IDC_CMD_ADDITION, cmdAddition_Click},
-    {IDC_CMD_REFERENCE, cmdReference_Click},
+    {IDC_CMD_REFERENCE, paths::cmdReference_Click},
 };
 
 }  // namespace
 
-void mnuFileExit_Click(FrmMain&) { QuitProgram(); }
+void mnuFileExit_Click(FrmMain&) { startup::QuitProgram(); }
 
 bool HandleMainCommand(FrmMain& form, WORD id) {
     for (const Command& command : kCommands) {
@@ -46,4 +46,4 @@ bool HandleMainCommand(FrmMain& form, WORD id) {
     return false;
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::window

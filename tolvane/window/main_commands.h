@@ -4,11 +4,11 @@
 
 #include "tolvane/window/frm_main.h"
 
-namespace tolvane {
+namespace tolvane::window {
 
 // True when the id is a command of the main window and was handled.
 bool HandleMainCommand(FrmMain& form, WORD id);
 
 void mnuFileExit_Click(FrmMain& form);
 
-}  // namespace tolvane
+}  // namespace tolvane::window

@@ -7,11 +7,11 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/settings_keys.h"
 
-namespace tolvane {
+namespace tolvane::window {
 namespace {
 
-using layout::Control;
 using settings::NumberType;
+using startup::Section;
 
 constexpr double kDefaultWidth = 368, kDefaultHeight = 218, kDefaultPosition = 1200;
 
@@ -39,7 +39,7 @@ void PlaceOptions(FrmMain& form) {
     }
 }
 
-void PlaceOption(FrmMain& form, const layout::Placement& p) {
+void PlaceOption(FrmMain& form, const Placement& p) {
     const size_t index = static_cast<size_t>(p.control) - static_cast<size_t>(Control::optWindowState0);
     TwipRect& t = form.optionTwips[index];
     t.left = p.a;
@@ -53,7 +53,7 @@ void PlaceOption(FrmMain& form, const layout::Placement& p) {
     }
 }
 
-void PlaceLine(FrmMain& form, const layout::Placement& p) {
+void PlaceLine(FrmMain& form, const Placement& p) {
     LinePosition& line = p.control == Control::linGray ? form.linGray : form.linWhite;
     line = {p.a, p.b, *p.c, *p.d};
     RECT band{0, 0, 32767, 2};
@@ -90,16 +90,15 @@ void PlaceControl(FrmMain& form, HWND control, int16_t left, int16_t top,
 void LayoutMainWindow(FrmMain& form) {
     const SIZE client = ClientSize(form.hwnd);
     const double twipsPerPixel = form.TwipsPerPixelX();
-    for (const layout::Placement& p : layout::LayoutPass(layout::MainWindowSteps(),
-                                                         static_cast<int16_t>(client.cx),
-                                                         static_cast<int16_t>(client.cy))) {
-        const int16_t font = p.fontPoints > 0 ? layout::ScaleFontSize(p.fontPoints, twipsPerPixel) : 0;
-        layout::Placement scaled = p;
+    for (const Placement& p : LayoutPass(MainWindowSteps(), static_cast<int16_t>(client.cx),
+                                         static_cast<int16_t>(client.cy))) {
+        const int16_t font = p.fontPoints > 0 ? ScaleFontSize(p.fontPoints, twipsPerPixel) : 0;
+        Placement scaled = p;
         scaled.fontPoints = font;
         switch (p.kind) {
-            case layout::Kind::Line: PlaceLine(form, scaled); break;
-            case layout::Kind::ControlTwips: PlaceOption(form, scaled); break;
-            case layout::Kind::Control:
+            case Kind::Line: PlaceLine(form, scaled); break;
+            case Kind::ControlTwips: PlaceOption(form, scaled); break;
+            case Kind::Control:
                 PlaceControl(form, form.Control(p.control), p.a, p.b, p.c, p.d, font);
                 if (p.control == Control::fraWindowState) PlaceOptions(form);
                 break;
@@ -110,13 +109,13 @@ void LayoutMainWindow(FrmMain& form) {
 void ResizeMainWindow(FrmMain& form) {
     const WindowState state = CurrentState(form.hwnd);
     if (state != WindowState::Minimised && !form.startingUp) {
-        WriteSettingNumber(Section::Position, IDS_KEY_WINDOW_STATE, static_cast<int>(state));
+        startup::WriteSettingNumber(Section::Position, IDS_KEY_WINDOW_STATE, static_cast<int>(state));
     }
     LayoutMainWindow(form);
     if (state == WindowState::Normal && !form.startingUp) {
         const SIZE client = ClientSize(form.hwnd);
-        WriteSettingNumber(Section::Position, IDS_KEY_WIDTH, static_cast<int16_t>(client.cx));
-        WriteSettingNumber(Section::Position, IDS_KEY_HEIGHT, static_cast<int16_t>(client.cy));
+        startup::WriteSettingNumber(Section::Position, IDS_KEY_WIDTH, static_cast<int16_t>(client.cx));
+        startup::WriteSettingNumber(Section::Position, IDS_KEY_HEIGHT, static_cast<int16_t>(client.cy));
     }
 }
 
@@ -124,15 +123,15 @@ void SaveWindowPosition(FrmMain& form) {
     if (CurrentState(form.hwnd) != WindowState::Normal) return;
     RECT r{};
     GetWindowRect(form.hwnd, &r);
-    WriteSettingNumber(Section::Position, IDS_KEY_LEFT,
-                       static_cast<float>(r.left * form.TwipsPerPixelX()));
-    WriteSettingNumber(Section::Position, IDS_KEY_TOP,
-                       static_cast<float>(r.top * form.TwipsPerPixelY()));
+    startup::WriteSettingNumber(Section::Position, IDS_KEY_LEFT,
+                                static_cast<float>(r.left * form.TwipsPerPixelX()));
+    startup::WriteSettingNumber(Section::Position, IDS_KEY_TOP,
+                                static_cast<float>(r.top * form.TwipsPerPixelY()));
 }
 
 void RestoreWindowSize(FrmMain& form) {
-    const double width = ReadSettingNumber(Section::Position, IDS_KEY_WIDTH, NumberType::Single, kDefaultWidth);
-    const double height = ReadSettingNumber(Section::Position, IDS_KEY_HEIGHT, NumberType::Single, kDefaultHeight);
+    const double width = startup::ReadSettingNumber(Section::Position, IDS_KEY_WIDTH, NumberType::Single, kDefaultWidth);
+    const double height = startup::ReadSettingNumber(Section::Position, IDS_KEY_HEIGHT, NumberType::Single, kDefaultHeight);
     RECT outer{};
     GetWindowRect(form.hwnd, &outer);
     const SIZE client = ClientSize(form.hwnd);
@@ -144,8 +143,8 @@ void RestoreWindowSize(FrmMain& form) {
 }
 
 void RestoreWindowPosition(FrmMain& form) {
-    double left = ReadSettingNumber(Section::Position, IDS_KEY_LEFT, NumberType::Single, kDefaultPosition);
-    double top = ReadSettingNumber(Section::Position, IDS_KEY_TOP, NumberType::Single, kDefaultPosition);
+    double left = startup::ReadSettingNumber(Section::Position, IDS_KEY_LEFT, NumberType::Single, kDefaultPosition);
+    double top = startup::ReadSettingNumber(Section::Position, IDS_KEY_TOP, NumberType::Single, kDefaultPosition);
     RECT outer{};
     GetWindowRect(form.hwnd, &outer);
     auto placed = [&](double l, double t) {
@@ -162,4 +161,4 @@ void RestoreWindowPosition(FrmMain& form) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::window

@@ -7,7 +7,7 @@
 
 #include "tolvane/window/frm_main.h"
 
-namespace tolvane {
+namespace tolvane::window {
 
 // Sets left and top, then width and height where given, then the font when points > 0.
 void PlaceControl(FrmMain& form, HWND control, int16_t left, int16_t top,
@@ -22,4 +22,4 @@ void SaveWindowPosition(FrmMain& form);
 void RestoreWindowSize(FrmMain& form);
 void RestoreWindowPosition(FrmMain& form);
 
-}  // namespace tolvane
+}  // namespace tolvane::window

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace layout {
+namespace tolvane::window {
 namespace {
 
 bool IsDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'\xFF10' && c <= L'\xFF19'); }
@@ -51,4 +51,4 @@ bool KeyLess(const std::string& a, const std::string& b) {
     });
 }
 
-}  // namespace layout
+}  // namespace tolvane::window

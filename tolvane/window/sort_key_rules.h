@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace layout {
+namespace tolvane::window {
 
 // The system's case-blind sort key of a run of text without digits (the caller's own
 // conversion, as the codec takes its ANSI conversion).
@@ -19,4 +19,4 @@ std::string SortKeyOf(std::wstring_view text, const TextSortKey& textKey);
 // Bytes compared as unsigned.
 bool KeyLess(const std::string& a, const std::string& b);
 
-}  // namespace layout
+}  // namespace tolvane::window
