@@ -34,7 +34,7 @@ constexpr int kVersion = 102;
 // Held for the life of the process; a second process finds it and ends.
 const wchar_t kInstanceMutex[] = L"Local\\Morvik.Tolvane.Instance";
 platform::InstanceClaim instance;
-// The owner of frmMain.
+// The owner of the one main window.
 std::unique_ptr<window::FrmMain> theForm;
 
 bool AnotherInstanceRuns() {
@@ -88,8 +88,8 @@ void Main() {
     RecordProgramStart();
     theForm = window::LoadMainWindow();
     frmMain = theForm.get();
-    HandleCommandLine(GetCommandLineW(), *frmMain);
-    RestoreMainWindow(*frmMain);
+    HandleCommandLine(GetCommandLineW(), *theForm);
+    RestoreMainWindow(*theForm);
 }
 
 void RecordProgramStart() {
