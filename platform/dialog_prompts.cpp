@@ -104,6 +104,7 @@ FileDialogResult ShowFileDialogPrompt(const FileDialogCall& call) {
     dialog.nMaxFile = static_cast<DWORD>(kFileBufferLength);
     dialog.lpstrTitle = call.title.empty() ? nullptr : call.title.c_str();
     dialog.Flags = call.flags;
+    dialog.lpstrDefExt = call.defaultExtension.empty() ? nullptr : call.defaultExtension.c_str();
     const BOOL chosen = call.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!chosen) {
         const DWORD error = CommDlgExtendedError();

@@ -39,6 +39,8 @@ struct FileDialogCall {
     std::wstring title;
     // The OFN_ flags as the dialog receives them.
     DWORD flags;
+    // Without its period; the system adds it to a name typed without one. Empty: none.
+    std::wstring defaultExtension = {};
 };
 
 struct FileDialogResult {

@@ -149,3 +149,15 @@ TEST(PathRules, SplitAtFirstPartZeroWithoutTheDelimiterIsFailure5) {
         }
     }
 }
+
+TEST(PathRules, DefaultExtensionOnlyForANameWithoutOne) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\lists\\朝の作業", L"C:\\lists\\朝の作業.tvd"},
+        {L"C:\\lists\\my.list", L"C:\\lists\\my.list"},     // an extension of its own stays
+        {L"C:\\a.b\\morning", L"C:\\a.b\\morning.tvd"},     // a period in a folder is no extension
+        {L"C:\\lists\\old.TVD", L"C:\\lists\\old.TVD"},
+        {L"name", L"name.tvd"},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(WithDefaultExtension(path, L"tvd"), expected);
+    EXPECT_EQ(WithDefaultExtension(L"C:\\x\\name", L""), L"C:\\x\\name");
+}

@@ -580,3 +580,90 @@ TEST(FileDialogFilter, BarsBecomeNulsEndedByTwo) {
         EXPECT_EQ(platform::DialogFilter(c.barred), c.expected) << testing::PrintToString(c.barred);
     }
 }
+
+// Exit, the close box, Alt+F4 and the end of the session all offer to save a changed list; an
+// answer that keeps the list keeps the window, and the session end is refused.
+TEST_F(FileCommands, QuittingWithChangesAsksAndCanStay) {
+    MakeFixtureFiles();
+    struct Way {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT staying;  // what the window answers when the user stays
+    };
+    const Way ways[] = {
+        {"Exit", WM_COMMAND, MAKEWPARAM(IDM_FILE_EXIT, 0), 0, 0},
+        {"close box", WM_CLOSE, 0, 0, 0},
+        {"Alt+F4", WM_SYSCOMMAND, SC_CLOSE, 0, 0},
+        {"session end", WM_QUERYENDSESSION, 0, 0, FALSE},
+    };
+    struct Stay {
+        const char* name;
+        std::deque<int> boxes;
+        std::deque<std::optional<std::wstring>> dialogs;
+    };
+    const Stay stays[] = {
+        {"Cancel", {IDCANCEL}, {}},
+        {"Yes, dialog cancelled", {IDYES}, {std::nullopt}},
+        {"Yes, the save fails", {IDYES, IDOK}, {Path(L"read-only.tvd")}},
+    };
+    for (const Way& way : ways) {
+        for (const Stay& stay : stays) {
+            SCOPED_TRACE(std::string(way.name) + ", " + stay.name);
+            SetState({kEdited}, Path(L"old.tvd"), true);
+            ScriptedPrompts prompts;
+            prompts.boxAnswers = stay.boxes;
+            prompts.dialogAnswers = stay.dialogs;
+            EXPECT_EQ(SendMessageW(form->hwnd, way.message, way.wParam, way.lParam), way.staying);
+            ASSERT_TRUE(IsWindow(form->hwnd));
+            ASSERT_FALSE(prompts.boxes.empty());
+            EXPECT_EQ(prompts.boxes[0].text, kConfirmSave);
+            EXPECT_TRUE(prompts.boxAnswers.empty());
+            EXPECT_TRUE(form->list.ListChanged);
+        }
+    }
+    // Unchanged, the session may end without a question.
+    SetState({kEdited}, Path(L"old.tvd"), false);
+    testsupport::RecordedPrompts none;
+    EXPECT_EQ(SendMessageW(form->hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_TRUE(none.calls.empty());
+}
+
+static std::wstring QuitSavePath() {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + L"tolvane-quit-save.tvd";
+}
+
+TEST_F(FileCommands, QuittingAfterNoOrASaveEndsTheProgram) {
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+        DeleteFileW(QuitSavePath().c_str());
+        EXPECT_EXIT(
+            {
+                SetState({kEdited}, Path(L"old.tvd"), true);
+                testsupport::RecordedPrompts boxes(answer);
+                platform::SetFileDialogAnswerer(
+                    [](const platform::FileDialogCall&) { return std::optional<std::wstring>(QuitSavePath()); });
+                SendMessageW(form->hwnd, WM_CLOSE, 0, 0);
+                ExitProcess(3);
+            },
+            testing::ExitedWithCode(0), "");
+        // Yes wrote the list before the end; No wrote nothing.
+        EXPECT_EQ(ReadBytes(QuitSavePath()), answer == IDYES ? Encoded({kEdited}) : std::string("-"));
+        DeleteFileW(QuitSavePath().c_str());
+    }
+}
+
+TEST_F(FileCommands, SaveAsAddsTheDataFileExtensionToABareName) {
+    SetState({kEdited}, L"", true);
+    ScriptedPrompts prompts;
+    prompts.dialogAnswers.push_back(Path(L"朝の作業"));
+    Command(IDM_FILE_SAVEAS);
+    ASSERT_EQ(prompts.dialogs.size(), 1u);
+    EXPECT_EQ(prompts.dialogs[0].defaultExtension, L"tvd") << "the system's dialog adds it too";
+    EXPECT_EQ(form->list.CurrentFileName, Path(L"朝の作業.tvd"));
+    EXPECT_EQ(ReadBytes(Path(L"朝の作業.tvd")), Encoded({kEdited}));
+    EXPECT_EQ(ReadBytes(Path(L"朝の作業")), "-");
+}

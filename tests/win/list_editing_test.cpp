@@ -220,3 +220,20 @@ TEST_F(ListEditing, AddKeepsTheSelectedRowsAndShowsTheNewOne) {
     EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"a", L"b", L"d"}));
     EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 2) << "still the row d";
 }
+
+TEST_F(ListEditing, AddAfterEditingAClickedRowKeepsTheFields) {
+    Load({Entry(L"b"), Entry(L"d")});
+    // The row as a click leaves it: focused and selected, and shown in the fields.
+    ListView_SetItemState(List(), 1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    window::lvwPracSoft_ItemClick(*form, 1);
+    ASSERT_EQ(Text(Control::txtPracPath), L"d");
+    Fields(L"a", L"C:\\work", L"-x", 2, false);
+    PressAdd();
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"a", L"b", L"d"}));
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), 2) << "the focus moved with the row d";
+    EXPECT_EQ(Text(Control::txtPracPath), L"a");
+    EXPECT_EQ(Text(Control::txtWorkingFolder), L"C:\\work");
+    EXPECT_EQ(Text(Control::txtArgument), L"-x");
+    EXPECT_TRUE(Checked(Control::optWindowState2));
+    EXPECT_FALSE(Checked(Control::chkPractice));
+}

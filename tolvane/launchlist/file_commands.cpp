@@ -16,7 +16,9 @@ namespace {
 // A dialog result other than Cancel counts as a choice; a failed dialog leaves the name as it
 // was, and the read or write of that name then reports the problem.
 bool AskFileName(HWND owner, std::wstring& fileName, int mode) {
-    return ShowFileDialog(owner, fileName, mode, platform::LoadText(IDS_FILTER_TVD), L"", 0) !=
+    // A name saved without an extension gets ".tvd", so that the Open dialog lists it.
+    const std::wstring extension = mode == kSaveDialog ? platform::LoadText(IDS_EXT_TVD) : std::wstring();
+    return ShowFileDialog(owner, fileName, mode, platform::LoadText(IDS_FILTER_TVD), L"", 0, extension) !=
            platform::kCancelled;
 }
 

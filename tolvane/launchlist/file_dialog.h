@@ -17,8 +17,9 @@ constexpr DWORD kDefaultSaveFlags = OFN_LONGNAMES | OFN_CREATEPROMPT | OFN_HIDER
 // filter (bar-separated pairs, may be empty) is followed by "all files"; an empty title keeps
 // the system's. Returns 0 and the chosen path in its stored form in fileName, 32755 when the
 // user cancelled, 5 for an unknown mode, else the dialog's extended error; fileName is
-// untouched but on 0.
+// untouched but on 0. A default extension (without its period) is added to a chosen name that
+// has none, as the system's dialog adds it.
 int ShowFileDialog(HWND owner, std::wstring& fileName, int mode, const std::wstring& filter,
-                   const std::wstring& title, DWORD flags);
+                   const std::wstring& title, DWORD flags, const std::wstring& defaultExtension = {});
 
 }  // namespace tolvane::launchlist

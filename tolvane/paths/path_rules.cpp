@@ -65,4 +65,9 @@ std::wstring SplitAtFirst(const std::wstring& text, const std::wstring& delimite
     return text.substr(std::min(at + 1, text.size()));
 }
 
+std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& extension) {
+    if (extension.empty() || GetFileNamePart(path).find(L'.') != std::wstring::npos) return path;
+    return path + L"." + extension;
+}
+
 }  // namespace tolvane::paths

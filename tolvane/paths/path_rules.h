@@ -12,6 +12,9 @@ namespace tolvane::paths {
 std::wstring SetTrailingBackslash(std::wstring path, bool add);
 // The text after the last backslash (all of it when there is none).
 std::wstring GetFileNamePart(const std::wstring& path);
+// The path with "." and the extension added when its file name has no period, as a save
+// dialog's default extension does; unchanged when the extension is empty.
+std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& extension);
 // The text up to and including the last backslash (empty when there is none).
 std::wstring GetFolderPart(const std::wstring& path);
 // Without its first and last characters when the first is a double quote.

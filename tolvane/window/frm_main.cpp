@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "platform/unique.h"
+#include "tolvane/launchlist/file_commands.h"
 #include "tolvane/paths/path_fields.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
@@ -150,8 +151,15 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         }
         case WM_CONTEXTMENU:
             return 0;  // a right click opens nothing; the context-menu key is the list's own
-        case WM_CLOSE:
-            startup::QuitProgram();
+        case WM_CLOSE:  // the close box and Alt+F4: as Exit
+            mnuFileExit_Click(form);
+            return 0;
+        case WM_QUERYENDSESSION:
+            // Windows asks before the session ends: a list the user wants to keep holds it up.
+            return launchlist::ConfirmSaveChanges(form) ? TRUE : FALSE;
+        case WM_ENDSESSION:
+            if (wParam) startup::QuitProgram();
+            return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -56,6 +56,9 @@ struct FrmMain {
     // Each path field's text after the previous key release in it.
     std::wstring LastPracPathText;
     std::wstring LastWorkingFolderText;
+    // The program itself is moving the selection: a row that gains the focus then is not
+    // copied into the fields, as a keyboard move would be.
+    bool placingSelection = false;
     // The help engine was asked for something and must be told when the program ends.
     bool helpUsed = false;
 

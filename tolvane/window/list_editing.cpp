@@ -1,5 +1,6 @@
 #include "tolvane/window/list_editing.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/prompts.h"
@@ -92,7 +93,10 @@ void cmdAddition_Click(FrmMain& form) {
         Checked(form.Control(Control::chkPractice))));
     form.list.ListChanged = true;
     RefreshListView(form);
+    // The fields keep what the user typed: the moved focus must not copy a row into them.
+    const bool wasPlacing = std::exchange(form.placingSelection, true);
     ShiftSelectionForInsert(list, row, selected, focused);
+    form.placingSelection = wasPlacing;
     ListView_EnsureVisible(list, static_cast<int>(row), FALSE);
 }
 
@@ -161,7 +165,7 @@ bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
             const auto& change = reinterpret_cast<NMLISTVIEW&>(header);
             const UINT gained = change.uNewState & ~change.uOldState;
             if (change.iItem >= 0 && (gained & LVIS_FOCUSED) && (change.uNewState & LVIS_SELECTED) &&
-                GetKeyState(VK_LBUTTON) >= 0)
+                GetKeyState(VK_LBUTTON) >= 0 && !form.placingSelection)
                 lvwPracSoft_ItemClick(form, change.iItem);
             return true;
         }

@@ -35,7 +35,10 @@ const Command kCommands[] = {
 
 }  // namespace
 
-void mnuFileExit_Click(FrmMain&) { startup::QuitProgram(); }
+void mnuFileExit_Click(FrmMain& form) {
+    // Unsaved changes are offered for saving first; Cancel or a failed save keeps the window.
+    if (launchlist::ConfirmSaveChanges(form)) startup::QuitProgram();
+}
 
 bool HandleMainCommand(FrmMain& form, WORD id) {
     for (const Command& command : kCommands) {
