@@ -59,19 +59,22 @@ TEST(LaunchList, OrderedInsertPutsTheNewestFirstAmongEquals) {
     EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/1", L"b/2", L"b/1", L"c/1"}));
 }
 
-TEST(LaunchList, AddReadEqualsInsertingOneByOne) {
+TEST(LaunchList, AddReadKeepsTheFileOrderAmongEqualRows) {
     const std::vector<LaunchEntry> existing = {Row(L"b", L"old"), Row(L"d", L"old"), Row(L"a", L"old")};
     const std::vector<LaunchEntry> read = {Row(L"b", L"r1"), Row(L"a", L"r2"), Row(L"b", L"r3"),
                                            Row(L"e", L"r4"), Row(L"a", L"r5")};
-    LaunchList one, bulk;
-    for (LaunchList* list : {&one, &bulk}) {
-        list->SetOrdering(ByPath);
-        for (const LaunchEntry& e : existing) list->Insert(e);
-    }
-    for (const LaunchEntry& e : read) one.Insert(e);
-    bulk.AddRead(read);
-    EXPECT_EQ(Folders(bulk), Folders(one));
-    EXPECT_EQ(Folders(bulk).front(), L"a/r5");
+    LaunchList list;
+    list.SetOrdering(ByPath);
+    for (const LaunchEntry& e : existing) list.Insert(e);
+    list.AddRead(read);
+    // Equal rows of the file in file order, ahead of the equal rows that were there.
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/r2", L"a/r5", L"a/old", L"b/r1", L"b/r3", L"b/old",
+                                                        L"d/old", L"e/r4"}));
+    // Opening a file into an empty sorted list and listing it again keeps equal rows in place.
+    LaunchList reopened;
+    reopened.SetOrdering(ByPath);
+    reopened.AddRead(list.Entries());
+    EXPECT_EQ(reopened.Entries(), list.Entries());
 }
 
 TEST(LaunchList, SetOrderingSortsStablyAndRemoveRowsTakesExactlyThose) {
@@ -96,7 +99,8 @@ TEST(LaunchList, ASorterTakesTheWholeListSorts) {
     EXPECT_EQ(sorts, 1);
     list.AddRead({Row(L"b", L"2"), Row(L"a", L"2"), Row(L"b", L"3")});
     EXPECT_EQ(sorts, 2);
-    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/2", L"a/1", L"b/3", L"b/2", L"b/1"}));
+    // The file's equal rows b/2 and b/3 keep their order, ahead of the b/1 already there.
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/2", L"a/1", L"b/2", L"b/3", L"b/1"}));
     list.Insert(Row(L"a", L"4"));
     EXPECT_EQ(sorts, 2) << "a single insert finds its place";
     EXPECT_EQ(Folders(list).front(), L"a/4");

@@ -237,3 +237,25 @@ TEST_F(ListEditing, AddAfterEditingAClickedRowKeepsTheFields) {
     EXPECT_TRUE(Checked(Control::optWindowState2));
     EXPECT_FALSE(Checked(Control::chkPractice));
 }
+
+TEST_F(ListEditing, HeaderClickKeepsTheSelectionAndEqualRowsInTheirOrder) {
+    // Equal paths in file order r1, r2, r3; the sort on paths must keep it both ways.
+    Load({Entry(L"b", L"r1"), Entry(L"a", L"x"), Entry(L"b", L"r2"), Entry(L"c", L"y"), Entry(L"b", L"r3")});
+    auto folders = [&] {
+        std::vector<std::wstring> out;
+        for (int i = 0; i < ListView_GetItemCount(List()); ++i) out.push_back(Row(i)[0] + L"/" + Row(i)[1]);
+        return out;
+    };
+    ASSERT_EQ(folders(), (std::vector<std::wstring>{L"a/x", L"b/r1", L"b/r2", L"b/r3", L"c/y"}));
+    Select({1, 4});  // b/r1 and c/y
+    ClickHeader(0);  // descending
+    EXPECT_EQ(folders(), (std::vector<std::wstring>{L"c/y", L"b/r1", L"b/r2", L"b/r3", L"a/x"}));
+    std::vector<std::wstring> selected;
+    for (int i = ListView_GetNextItem(List(), -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(List(), i, LVNI_SELECTED))
+        selected.push_back(Row(i)[0] + L"/" + Row(i)[1]);
+    EXPECT_EQ(selected, (std::vector<std::wstring>{L"c/y", L"b/r1"}));
+    EXPECT_EQ(Text(Control::txtPracPath), L"") << "a sort shows no row in the fields";
+    ClickHeader(0);  // ascending again
+    EXPECT_EQ(folders(), (std::vector<std::wstring>{L"a/x", L"b/r1", L"b/r2", L"b/r3", L"c/y"}));
+    EXPECT_EQ(ListView_GetSelectedCount(List()), 2u);
+}

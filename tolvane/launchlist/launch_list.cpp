@@ -65,9 +65,8 @@ void LaunchList::AddRead(std::vector<LaunchEntry> rows) {
                         std::make_move_iterator(rows.end()));
         return;
     }
-    // Inserted one by one, a later row goes before equal earlier ones, and every new row
-    // before equal old ones: the newest first, ahead of the list, then one stable sort.
-    std::reverse(rows.begin(), rows.end());
+    // A file's rows keep their order among equal rows (it is the launch order), and go before
+    // equal rows already in the list, as an added row does: ahead of the list, one stable sort.
     rows.insert(rows.end(), std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()));
     entries_ = std::move(rows);
     SortAll();

@@ -1,5 +1,7 @@
 #include "tolvane/window/list_editing.h"
 
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,40 @@ void ShiftSelectionForInsert(HWND list, size_t inserted, const std::vector<size_
         const int moved = static_cast<size_t>(focused) >= inserted ? focused + 1 : focused;
         ListView_SetItemState(list, moved, LVIS_FOCUSED, LVIS_FOCUSED);
     }
+}
+
+// The selected entries by value, so that a sort can find them again in their new places.
+struct EntryOrder {
+    bool operator()(const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) const {
+        return std::tie(a.PracPath, a.WorkingFolder, a.Argument, a.WindowState, a.PracState) <
+               std::tie(b.PracPath, b.WorkingFolder, b.Argument, b.WindowState, b.PracState);
+    }
+};
+using EntryCounts = std::map<launchlist::LaunchEntry, size_t, EntryOrder>;
+
+EntryCounts SelectedEntries(const FrmMain& form) {
+    EntryCounts counts;
+    for (size_t row : SelectedRows(ListOf(form))) ++counts[form.list.At(row)];
+    return counts;
+}
+
+// Selects the entries where they are now, the first of them focused and in view.
+void SelectEntries(FrmMain& form, EntryCounts counts) {
+    HWND list = ListOf(form);
+    const bool wasPlacing = std::exchange(form.placingSelection, true);
+    int first = -1;
+    for (size_t row = 0; row < form.list.Count() && !counts.empty(); ++row) {
+        const auto it = counts.find(form.list.At(row));
+        if (it == counts.end()) continue;
+        if (--it->second == 0) counts.erase(it);
+        ListView_SetItemState(list, static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
+        if (first < 0) first = static_cast<int>(row);
+    }
+    if (first >= 0) {
+        ListView_SetItemState(list, first, LVIS_FOCUSED, LVIS_FOCUSED);
+        ListView_EnsureVisible(list, first, FALSE);
+    }
+    form.placingSelection = wasPlacing;
 }
 
 void DeleteWithQuestion(FrmMain& form) {
@@ -130,9 +166,11 @@ void mnuRightClickPopupDelete_Click(FrmMain& form) { DeleteWithQuestion(form); }
 void lvwPracSoft_ColumnClick(FrmMain& form, int column) {
     form.sortKey = static_cast<int16_t>(column);
     form.sortOrder = form.sortOrder == 0 ? 1 : 0;
+    EntryCounts selected = SelectedEntries(form);
     ClearSelection(ListOf(form));
     ApplySortOrder(form);
     RefreshListView(form);
+    SelectEntries(form, std::move(selected));
     ShowSortArrow(form);
     startup::WriteSettingNumber(Section::Data, IDS_KEY_SORT_KEY, form.sortKey);
     startup::WriteSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, form.sortOrder);
