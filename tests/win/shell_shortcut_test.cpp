@@ -434,3 +434,19 @@ TEST_F(ShellShortcut, InputBoxShowsTheQuestionAndGivesTheAnswerOrNothing) {
         EXPECT_TRUE(driver.ownedByMain);
     }
 }
+
+TEST_F(ShellShortcut, ANameWithAPathSeparatorIsRefused) {
+    int index = 0;
+    for (const wchar_t* name : {L"..\\escaped", L"sub\\escaped", L"../escaped", L"Links/escaped"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        const std::wstring folder = CaseFolder(100 + index++);
+        CreateDirectoryW((folder + L"Links\\sub").c_str(), nullptr);
+        ScriptedQuestions script({std::wstring(name), folder + L"Links", folder + L"x.tvd"});
+        Click();
+        EXPECT_EQ(script.questions.size(), 1u) << "refused right after the name";
+        ASSERT_EQ(script.boxes.calls.size(), 1u);
+        EXPECT_EQ(script.boxes.calls[0].text, kCannotMake);
+        for (const wchar_t* place : {L"escaped.LNK", L"Links\\escaped.LNK", L"Links\\sub\\escaped.LNK"})
+            EXPECT_EQ(GetFileAttributesW((folder + place).c_str()), INVALID_FILE_ATTRIBUTES) << "no shortcut at " << place;
+    }
+}

@@ -49,6 +49,8 @@ HRESULT CreateShortcut(const std::wstring& linkPath, const ShortcutTarget& targe
 void MakeBatchShortcut(HWND owner, const std::wstring& current) {
     const std::wstring name = Ask(owner, IDS_ASK_SHORTCUT_NAME, StripExtension(paths::GetFileNamePart(current)));
     if (name.empty()) return;
+    // A name is a name: a path separator in it would put the shortcut outside the folder asked for.
+    if (name.find_first_of(L"\\/") != std::wstring::npos) return ShowCannotMakeShortcut(owner);
     const std::wstring folderAnswer = Ask(owner, IDS_ASK_SHORTCUT_FOLDER, paths::GetFolderPart(current));
     if (folderAnswer.empty()) return;
     if (!paths::PathExists(folderAnswer, true, true)) return ShowCannotMakeShortcut(owner);
