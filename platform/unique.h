@@ -68,7 +68,6 @@ using UniqueHandle = Unique<NullTraits<HANDLE, CloseKernelHandle>>;
 using UniqueFile = Unique<InvalidTraits<CloseKernelHandle>>;
 using UniqueFind = Unique<InvalidTraits<CloseFindHandle>>;
 using UniqueFont = Unique<NullTraits<HFONT, DeleteFont>>;
-using UniqueIcon = Unique<NullTraits<HICON, DeleteIcon>>;
 // A menu that no window owns (a window destroys its own menu bar).
 using UniqueMenu = Unique<NullTraits<HMENU, DeleteMenu>>;
 

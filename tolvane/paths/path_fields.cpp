@@ -22,10 +22,10 @@ using window::Control;
 // The subclass ids of the three fields, apart from the mouse-movement subclass of frm_main.cpp.
 enum class Field : UINT_PTR { kPracPath = 0x5046, kWorkingFolder, kArgument };
 
-std::wstring FieldText(HWND field) { return platform::WindowText(field); }
+using platform::WindowText;
 
 void Show(HWND field, const CompletedText& done) {
-    if (done.text != FieldText(field)) SetWindowTextW(field, done.text.c_str());
+    if (done.text != WindowText(field)) SetWindowTextW(field, done.text.c_str());
     SendMessageW(field, EM_SETSEL, done.selStart, done.selStart + done.selLength);
 }
 
@@ -48,7 +48,7 @@ bool IsFolder(const std::wstring& path) {
 }
 
 void Complete(HWND field, bool foldersOnly) {
-    const std::wstring typed = FieldText(field);
+    const std::wstring typed = WindowText(field);
     try {
         const CompletionPlan plan = PlanCompletion(typed);
         switch (plan.query) {
@@ -86,11 +86,11 @@ void KeyUp(window::FrmMain& form, HWND field, WPARAM key, void (*complete)(HWND)
         if (form.ForceCompletion) {
             complete(field);
             form.ForceCompletion = false;
-        } else if (FieldText(field) != lastText) {
+        } else if (WindowText(field) != lastText) {
             complete(field);
         }
     }
-    lastText = FieldText(field);
+    lastText = WindowText(field);
 }
 
 LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -172,7 +172,7 @@ void CompleteFilePath(HWND field) { Complete(field, false); }
 void CompleteFolderPath(HWND field) { Complete(field, true); }
 
 void txtPracPath_Enter(window::FrmMain& form) {
-    std::wstring path = FieldText(form.Control(Control::txtPracPath));
+    std::wstring path = WindowText(form.Control(Control::txtPracPath));
     try {
         path = GetActualPathName(path);
     } catch (const platform::Failure& failure) {
@@ -184,7 +184,7 @@ void txtPracPath_Enter(window::FrmMain& form) {
 }
 
 void cmdReference_Click(window::FrmMain& form) {
-    std::wstring path = FieldText(form.Control(Control::txtPracPath));
+    std::wstring path = WindowText(form.Control(Control::txtPracPath));
     const int result = launchlist::ShowFileDialog(form.hwnd, path, launchlist::kOpenDialog,
                                                   platform::LoadText(IDS_FILTER_EXE), std::wstring(), 0);
     if (result == platform::kCancelled) return;

@@ -50,12 +50,11 @@ void SizeClientArea(HWND box) {
 }
 
 // 600 twips right of and below the main window's stored position, not its live one.
-void PlaceBox(HWND box) {
+void PlaceBox(HWND box, platform::Dpi dpi) {
     const double left =
         startup::ReadSettingNumber(Section::Position, IDS_KEY_LEFT, settings::NumberType::Single, kDefaultPosition);
     const double top =
         startup::ReadSettingNumber(Section::Position, IDS_KEY_TOP, settings::NumberType::Single, kDefaultPosition);
-    const platform::Dpi dpi = platform::ScreenDpi();
     const int x = static_cast<int>(std::lround((left + kOffset) / TwipsPerPixel(dpi.x)));
     const int y = static_cast<int>(std::lround((top + kOffset) / TwipsPerPixel(dpi.y)));
     SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -80,7 +79,7 @@ INT_PTR OnInit(HWND box, AboutShowing& showing) {
     SizeClientArea(box);
     LayoutAboutBox(box);
     SetTexts(box);
-    PlaceBox(box);
+    PlaceBox(box, showing.dpi);
     return TRUE;
 }
 

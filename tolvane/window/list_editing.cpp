@@ -16,6 +16,7 @@
 namespace tolvane::window {
 namespace {
 
+using platform::WindowText;
 using startup::Section;
 constexpr Control kOptions[] = {Control::optWindowState0, Control::optWindowState1, Control::optWindowState2};
 constexpr size_t kAccessKeySuffix = 4;  // "(&N)"
@@ -51,6 +52,19 @@ void ShiftSelectionForInsert(HWND list, size_t inserted, const std::vector<size_
     }
 }
 
+// While the program itself moves the selection: a row gaining the focus is not a user's move.
+class PlacingSelection {
+public:
+    explicit PlacingSelection(FrmMain& form) : form_(form), was_(std::exchange(form.placingSelection, true)) {}
+    ~PlacingSelection() { form_.placingSelection = was_; }
+    PlacingSelection(const PlacingSelection&) = delete;
+    PlacingSelection& operator=(const PlacingSelection&) = delete;
+
+private:
+    FrmMain& form_;
+    bool was_;
+};
+
 // The selected entries by value, so that a sort can find them again in their new places.
 struct EntryOrder {
     bool operator()(const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) const {
@@ -69,7 +83,7 @@ EntryCounts SelectedEntries(const FrmMain& form) {
 // Selects the entries where they are now, the first of them focused and in view.
 void SelectEntries(FrmMain& form, EntryCounts counts) {
     HWND list = ListOf(form);
-    const bool wasPlacing = std::exchange(form.placingSelection, true);
+    const PlacingSelection placing(form);
     int first = -1;
     for (size_t row = 0; row < form.list.Count() && !counts.empty(); ++row) {
         const auto it = counts.find(form.list.At(row));
@@ -82,7 +96,6 @@ void SelectEntries(FrmMain& form, EntryCounts counts) {
         ListView_SetItemState(list, first, LVIS_FOCUSED, LVIS_FOCUSED);
         ListView_EnsureVisible(list, first, FALSE);
     }
-    form.placingSelection = wasPlacing;
 }
 
 void DeleteWithQuestion(FrmMain& form) {
@@ -105,7 +118,7 @@ int16_t SelectedOptionIndex(const FrmMain& form) {
 
 int16_t OptionIndexByCaption(const FrmMain& form, const std::wstring& text) {
     for (int16_t i = 0; i < static_cast<int16_t>(std::size(kOptions)); ++i) {
-        std::wstring caption = platform::WindowText(form.Control(kOptions[i]));
+        std::wstring caption = WindowText(form.Control(kOptions[i]));
         caption.resize(caption.size() > kAccessKeySuffix ? caption.size() - kAccessKeySuffix : 0);
         if (caption == text) return i;
     }
@@ -124,15 +137,16 @@ void cmdAddition_Click(FrmMain& form) {
     const std::vector<size_t> selected = SelectedRows(list);
     const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
     const size_t row = form.list.Insert(launchlist::EntryFromFields(
-        platform::WindowText(form.Control(Control::txtPracPath)), platform::WindowText(form.Control(Control::txtWorkingFolder)),
-        platform::WindowText(form.Control(Control::txtArgument)), SelectedOptionIndex(form),
+        WindowText(form.Control(Control::txtPracPath)), WindowText(form.Control(Control::txtWorkingFolder)),
+        WindowText(form.Control(Control::txtArgument)), SelectedOptionIndex(form),
         Checked(form.Control(Control::chkPractice))));
     form.list.ListChanged = true;
     RefreshListView(form);
-    // The fields keep what the user typed: the moved focus must not copy a row into them.
-    const bool wasPlacing = std::exchange(form.placingSelection, true);
-    ShiftSelectionForInsert(list, row, selected, focused);
-    form.placingSelection = wasPlacing;
+    {
+        // The fields keep what the user typed: the moved focus must not copy a row into them.
+        const PlacingSelection placing(form);
+        ShiftSelectionForInsert(list, row, selected, focused);
+    }
     ListView_EnsureVisible(list, static_cast<int>(row), FALSE);
 }
 
