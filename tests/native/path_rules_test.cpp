@@ -161,3 +161,14 @@ TEST(PathRules, DefaultExtensionOnlyForANameWithoutOne) {
     for (const auto& [path, expected] : cases) EXPECT_EQ(WithDefaultExtension(path, L"tvd"), expected);
     EXPECT_EQ(WithDefaultExtension(L"C:\\x\\name", L""), L"C:\\x\\name");
 }
+
+TEST(PathRules, AbsolutePathsNameTheirOwnRoot) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"C:\\x\\a.exe", true},  {L"c:/x/a.exe", true},      {L"z:\\", true},
+        {L"\\\\server\\share", true}, {L"//server/share", true}, {L"\\\\?\\C:\\x", true},
+        {L"C:", false},           {L"C:x.exe", false},        {L"\\x\\a.exe", false},
+        {L"/x", false},           {L"notepad.exe", false},    {L"", false},
+        {L"1:\\x", false},        {L"\"C:\\x\"", false},      {L"ｃ:\\x", false},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(IsAbsolutePath(text), expected) << std::wstring(text).size();
+}

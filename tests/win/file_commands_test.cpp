@@ -340,7 +340,7 @@ TEST_F(FileCommands, CommandsFollowTheirAnswers) {
         {"Save onto a read-only file: still changed", edited, readOnly, true, IDM_FILE_SAVE, {IDOK}, {},
          edited, readOnly, true, {cannotSave}, {}, {{readOnly, oldRows}}},
         {"Save, untitled, into a missing folder: still changed", edited, L"", true, IDM_FILE_SAVE, {IDOK},
-         {Path(L"missing\\x.tvd")}, edited, Path(L"missing\\"), true, {cannotSave}, {saveOffer},
+         {Path(L"missing\\x.tvd")}, edited, Path(L"missing\\x.tvd"), true, {cannotSave}, {saveOffer},
          {{Path(L"missing\\x.tvd"), none}}},
 
         {"Save As, titled: asks with an empty start", edited, old, false, IDM_FILE_SAVEAS, {}, {saved},
@@ -491,6 +491,8 @@ TEST_F(FileCommands, ShowFileDialogBuildsTheCallAndReturnsTheStoredPath) {
         {"a new name in an existing folder is kept as typed behind the stored folder", 1, L"", L"", 0,
          lower.substr(0, lower.size() - 13) + L"new NAME.tvd", 0, true, true, kAllOnly, kSaveFlags,
          folder_ + L"new NAME.tvd"},
+        {"a file used as a folder keeps the whole chosen name", 1, L"", L"", 0, lower + L"\\x.tvd", 0, true,
+         true, kAllOnly, kSaveFlags, stored + L"\\x.tvd"},
         {"cancelled: the name stays", 0, L"", L"", 0, std::nullopt, platform::kCancelled, true, false, kAllOnly,
          kOpenFlags, start},
         {"mode 2: no dialog", 2, L"", L"", 0, lower, platform::kInvalidArgument, false, false, L"", 0, start},
@@ -666,4 +668,30 @@ TEST_F(FileCommands, SaveAsAddsTheDataFileExtensionToABareName) {
     EXPECT_EQ(form->list.CurrentFileName, Path(L"朝の作業.tvd"));
     EXPECT_EQ(ReadBytes(Path(L"朝の作業.tvd")), Encoded({kEdited}));
     EXPECT_EQ(ReadBytes(Path(L"朝の作業")), "-");
+}
+
+TEST_F(FileCommands, AWalkThatFailsIsReturnedAndTheSaveGoesOn) {
+    launchlist::SetStoredFormWalk([](const std::wstring&) -> std::wstring {
+        throw platform::Failure(platform::kFileNotFound, L"refused listing");
+    });
+    struct WalkReset {
+        ~WalkReset() { launchlist::SetStoredFormWalk(nullptr); }
+    } reset;
+
+    std::wstring name = L"C:\\start.tvd";
+    platform::SetFileDialogAnswerer([&](const platform::FileDialogCall&) { return std::optional(Path(L"shared")); });
+    EXPECT_EQ(launchlist::ShowFileDialog(form->hwnd, name, 1, L"", L"", 0, L"tvd"), platform::kFileNotFound);
+    platform::SetFileDialogAnswerer(nullptr);
+    EXPECT_EQ(name, Path(L"shared.tvd")) << "the dialog's own name, with its extension";
+
+    // Through Save As: no failure report, the program goes on and the list is saved.
+    SetState({kEdited}, L"", true);
+    ScriptedPrompts prompts;
+    prompts.dialogAnswers.push_back(Path(L"shared.tvd"));
+    Command(IDM_FILE_SAVEAS);
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_NE(form->hwnd, nullptr);
+    EXPECT_EQ(form->list.CurrentFileName, Path(L"shared.tvd"));
+    EXPECT_FALSE(form->list.ListChanged);
+    EXPECT_EQ(ReadBytes(Path(L"shared.tvd")), Encoded({kEdited}));
 }

@@ -312,8 +312,15 @@ TEST_F(PathFields, EnterWritesTheStoredFormAndTheWorkingFolder) {
         {Lower(data + L"\\viewer.exe"), data + L"\\viewer.exe", data + L"\\"},
         {ShortForm(data + L"\\viewer.exe"), data + L"\\viewer.exe", data + L"\\"},
         {Lower(data) + L"\\Missing.EXE", data + L"\\Missing.EXE", data + L"\\"},
-        {root_ + L"\\nofolder\\x.exe", root_ + L"\\nofolder\\", root_ + L"\\nofolder\\"},
-        {L"", L"\\", L"\\"},
+        // Nothing typed is lost: what does not exist stays, a relative text stays whole.
+        {Lower(root_) + L"\\nofolder\\x.exe", root_ + L"\\nofolder\\x.exe", root_ + L"\\nofolder\\"},
+        {L"C:\\nosuch\\dir\\app.exe", L"C:\\nosuch\\dir\\app.exe", L"C:\\nosuch\\dir\\"},
+        {L"notepad.exe", L"notepad.exe", L""},
+        {L"tolvane data\\viewer.exe", L"tolvane data\\viewer.exe", L"tolvane data\\"},
+        {L"", L"", L""},
+        // "." and ".." resolved and "/" read as "\\" before the stored form is taken.
+        {Lower(data) + L"\\.\\..\\tolvane data\\viewer.exe", data + L"\\viewer.exe", data + L"\\"},
+        {Lower(root_) + L"/work/./new/a.exe", root_ + L"\\work\\new\\a.exe", root_ + L"\\work\\new\\"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

@@ -125,12 +125,16 @@ TEST_F(PathFs, GetActualPathNameGivesTheStoredForm) {
         // A missing last name is kept as typed behind the stored folder.
         {Lower(base_ + L"\\long folder name") + L"\\Missing File.TXT", base_ + L"\\Long Folder Name\\Missing File.TXT"},
         {Lower(base_ + L"\\" + kJapanese) + L"\\ない.txt", base_ + L"\\" + kJapanese + L"\\ない.txt"},
-        // A missing folder with its backslash comes back as typed.
-        {Lower(base_) + L"\\no such\\", Lower(base_) + L"\\no such\\"},
-        // A file in a missing folder gives that folder.
-        {Lower(base_) + L"\\no such\\file.txt", Lower(base_) + L"\\no such\\"},
-        {L"", L"\\"},
-        {L"NoSuchNameHere.txt", L"\\"},
+        // Whatever does not exist stays as typed behind the part that does.
+        {Lower(base_) + L"\\no such\\", base_ + L"\\no such\\"},
+        {Lower(base_) + L"\\no such\\file.txt", base_ + L"\\no such\\file.txt"},
+        {Lower(base_) + L"\\long file name.txt\\x.tvd", base_ + L"\\Long File Name.txt\\x.tvd"},
+        {L"", L""},
+        {L"NoSuchNameHere.txt", L"NoSuchNameHere.txt"},
+        // An absolute path is made whole first.
+        {Lower(base_) + L"\\.\\long folder name\\..\\long folder name\\inner file.txt", inner},
+        {Lower(base_) + L"/long folder name/", base_ + L"\\Long Folder Name\\"},
+        {Lower(base_) + L"\\no such\\..\\long file name.txt", base_ + L"\\Long File Name.txt"},
         {L"c:", L"C:"},
         {L"c:\\", L"C:\\"},
         {L"c:\\no such file.txt", L"C:\\no such file.txt"},

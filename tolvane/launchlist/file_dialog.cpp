@@ -9,6 +9,12 @@
 
 namespace tolvane::launchlist {
 
+namespace {
+StoredFormWalk storedFormWalk = nullptr;
+}  // namespace
+
+void SetStoredFormWalk(StoredFormWalk walk) { storedFormWalk = walk; }
+
 int ShowFileDialog(HWND owner, std::wstring& fileName, int mode, const std::wstring& filter,
                    const std::wstring& title, DWORD flags, const std::wstring& defaultExtension) {
     if (mode != kOpenDialog && mode != kSaveDialog) return platform::kInvalidArgument;
@@ -19,8 +25,15 @@ int ShowFileDialog(HWND owner, std::wstring& fileName, int mode, const std::wstr
 
     const platform::FileDialogResult result = platform::ShowFileDialogPrompt(
         {owner, save, fileName, filter + platform::LoadText(IDS_FILTER_ALL), title, flags, defaultExtension});
-    if (result.number == 0) fileName = paths::GetActualPathName(paths::WithDefaultExtension(result.path, defaultExtension));
-    return result.number;
+    if (result.number != 0) return result.number;
+    fileName = paths::WithDefaultExtension(result.path, defaultExtension);
+    try {
+        fileName = storedFormWalk != nullptr ? storedFormWalk(fileName) : paths::GetActualPathName(fileName);
+    } catch (const platform::Failure& failure) {
+        // The chosen name stands as the dialog gave it; the caller hears why it is not walked.
+        return failure.number();
+    }
+    return 0;
 }
 
 }  // namespace tolvane::launchlist

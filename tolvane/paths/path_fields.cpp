@@ -173,7 +173,8 @@ void CompleteFolderPath(HWND field) { Complete(field, true); }
 
 void txtPracPath_Enter(window::FrmMain& form) {
     std::wstring path = WindowText(form.Control(Control::txtPracPath));
-    try {
+    // A relative text depends on a current folder the user does not see: it stays as typed.
+    if (IsAbsolutePath(path)) try {
         path = GetActualPathName(path);
     } catch (const platform::Failure& failure) {
         // A path that cannot be walked stays as typed, like a completion that cannot list.

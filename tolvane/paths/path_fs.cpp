@@ -98,6 +98,18 @@ std::wstring StoredForm(std::wstring rest) {
     return rest + L"\\" + result;
 }
 
+// "." and ".." resolved and "/" read as "\\", as the system reads an absolute path; the text
+// itself when the system cannot make it whole.
+std::wstring WholePath(const std::wstring& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring whole(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, whole.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    whole.resize(length);
+    return whole;
+}
+
 }  // namespace
 
 int SearchFailureNumber(DWORD error) {
@@ -156,19 +168,18 @@ bool PathExists(const std::wstring& path, bool kindTest, bool folderWanted) {
 }
 
 std::wstring GetActualPathName(const std::wstring& path) {
-    const bool endedWithBackslash = !path.empty() && path.back() == L'\\';
-    const std::wstring trimmed = SetTrailingBackslash(path, false);
-    std::wstring result;
-    if (PathExists(trimmed, false, false)) {
-        result = StoredForm(trimmed);
-    } else if (endedWithBackslash) {
-        return path;
-    } else {
-        const std::wstring folder = SetTrailingBackslash(GetFolderPart(trimmed), false);
-        if (!PathExists(folder, true, true)) return folder + L"\\";
-        result = StoredForm(folder) + GetFileNamePart(trimmed);
+    const std::wstring whole = IsAbsolutePath(path) ? WholePath(path) : path;
+    const bool endedWithBackslash = !whole.empty() && whole.back() == L'\\';
+    // The longest part that exists takes its stored form; what follows it stays as typed.
+    std::wstring existing = SetTrailingBackslash(whole, false);
+    std::wstring rest;
+    while (!PathExists(existing, false, false)) {
+        const std::size_t last = existing.find_last_of(L'\\');
+        if (last == std::wstring::npos || last == 0 || IsNetworkRoot(existing)) return whole;
+        rest.insert(0, existing, last);
+        existing.erase(last);
     }
-    return SetTrailingBackslash(result, endedWithBackslash);
+    return SetTrailingBackslash(SetTrailingBackslash(StoredForm(existing), false) + rest, endedWithBackslash);
 }
 
 std::wstring UnquotePath(const std::wstring& text, bool mustExist, int32_t kind) {

@@ -35,8 +35,9 @@ int SearchFailureNumber(DWORD error);
 bool PathExists(const std::wstring& path, bool kindTest, bool folderWanted);
 
 // The path with every existing component as the file system stores it: long names, stored
-// case, upper-case drive letter. A missing last name is kept as typed behind its folder; a
-// path whose folder is missing gives the typed folder with its backslash ("\" when there is none).
+// case, upper-case drive letter. An absolute path is first made whole ("." and ".." resolved,
+// "/" as "\\"); whatever does not exist stays as typed behind the part that does, so nothing
+// typed is lost. A path of which nothing exists comes back as it went in (made whole).
 std::wstring GetActualPathName(const std::wstring& path);
 
 // The text without its quotes; with mustExist, "" unless it names a folder (kind 16) or a

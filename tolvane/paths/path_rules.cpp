@@ -28,6 +28,13 @@ std::wstring GetFileNamePart(const std::wstring& path) {
     return last == std::wstring::npos ? path : path.substr(last + 1);
 }
 
+bool IsAbsolutePath(const std::wstring& text) {
+    const auto separator = [&](std::size_t i) { return i < text.size() && (text[i] == kBackslash || text[i] == L'/'); };
+    if (separator(0)) return separator(1);
+    const bool letter = !text.empty() && ((text[0] >= L'A' && text[0] <= L'Z') || (text[0] >= L'a' && text[0] <= L'z'));
+    return letter && text.size() > 1 && text[1] == L':' && separator(2);
+}
+
 std::wstring GetFolderPart(const std::wstring& path) {
     const std::size_t last = path.find_last_of(kBackslash);
     return last == std::wstring::npos ? std::wstring() : path.substr(0, last + 1);

@@ -15,6 +15,10 @@ std::wstring GetFileNamePart(const std::wstring& path);
 // The path with "." and the extension added when its file name has no period, as a save
 // dialog's default extension does; unchanged when the extension is empty.
 std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& extension);
+// Whether the text is a whole path that names its own root: a drive letter, a colon and a
+// separator ("C:\x", "c:/x"), or two separators at the start (a network or device path).
+// "C:x", "\\x" and "x" depend on a current drive or folder and are not.
+bool IsAbsolutePath(const std::wstring& text);
 // The text up to and including the last backslash (empty when there is none).
 std::wstring GetFolderPart(const std::wstring& path);
 // Without its first and last characters when the first is a double quote.
