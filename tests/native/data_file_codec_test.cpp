@@ -125,3 +125,58 @@ TEST(DataFileCodec, WhatDoesNotFitIsRefused) {
     EXPECT_EQ(tooMany.problem, EncodeProblem::TooManyRows);
     EXPECT_TRUE(tooMany.bytes.empty());
 }
+
+TEST(DataFileCodec, BytesThatAreNoTextComeBackAsRead) {
+    // In the test code page a lone lead byte at the end reads as "?", and 0x80 0x41 is a second
+    // form of "A": neither converts back to what was read.
+    const std::string odd[] = {Bytes({'a', 0x81}), Bytes({0x80, 0x41, 'b'}), Bytes({'c', 0x00, 'd'}),
+                               Bytes({0x81, 0x42})};
+    std::string file = Bytes({0x54, 0x56, 0x64, 0x00, 0x02, 0x00});
+    for (int row = 0; row < 2; ++row) {
+        for (int field = 0; field < 3; ++field) {
+            const std::string& text = field == 2 ? odd[2 + row] : odd[field];
+            file += static_cast<char>(text.size()) + text;
+        }
+        file += Bytes({0, 0});
+    }
+    std::vector<LaunchEntry> rows = DecodeRecords(file, 2, testansi::FromAnsi, testansi::ToAnsi);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].PracPath, L"a?");
+    EXPECT_EQ(rows[0].Kept.size(), 2u) << "the NUL and a proper double-byte text convert back";
+    EXPECT_EQ(rows[1].Kept.size(), 2u);
+    EXPECT_EQ(EncodeDataFile(rows, false, testansi::ToAnsi).bytes, file);
+
+    // A field given a new text is written from it; the row's other kept bytes stay.
+    rows[0].PracPath = L"a?";  // the same text as read: still the read bytes
+    rows[1].WorkingFolder = L"B";
+    std::string expected = file;
+    const size_t second = expected.find(odd[1], expected.find(odd[2]));
+    expected.replace(second - 1, odd[1].size() + 1, Bytes({1, 'B'}));
+    EXPECT_EQ(EncodeDataFile(rows, false, testansi::ToAnsi).bytes, expected);
+    // Without the conversion back nothing is kept, as before.
+    EXPECT_TRUE(DecodeRecords(file, 2, testansi::FromAnsi)[0].Kept.empty());
+}
+
+TEST(DataFileCodec, AProblemSaysWhichRowAndField) {
+    std::vector<LaunchEntry> rows(3, LaunchEntry{L"a", L"b", L"c"});
+    struct Case {
+        size_t row;
+        int field;
+        std::wstring text;
+        EncodeProblem problem;
+    };
+    const Case cases[] = {{0, 0, std::wstring(256, L'x'), EncodeProblem::FieldTooLong},
+                          {2, 1, testansi::kUnrepresentable, EncodeProblem::Unrepresentable},
+                          {1, 2, std::wstring(200, L'あ'), EncodeProblem::FieldTooLong}};
+    for (const Case& c : cases) {
+        std::vector<LaunchEntry> list = rows;
+        std::wstring* fields[] = {&list[c.row].PracPath, &list[c.row].WorkingFolder, &list[c.row].Argument};
+        *fields[c.field] = c.text;
+        const Encoded encoded = EncodeDataFile(list, false, testansi::ToAnsi);
+        EXPECT_EQ(encoded.problem, c.problem);
+        EXPECT_EQ(encoded.row, c.row);
+        EXPECT_EQ(encoded.field, c.field);
+    }
+    std::vector<LaunchEntry> many(kMaxRows + 5, LaunchEntry{});
+    EXPECT_EQ(EncodeDataFile(many, false, testansi::ToAnsi).row, kMaxRows + 5) << "the count for too many rows";
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/unique.h"
+#include "tests/test_files.h"
 #include "tests/win/support.h"
 #include "tolvane/launchlist/data_file.h"
 
@@ -171,16 +172,21 @@ TEST_F(DataFile, FailedSaveShowsTheMessageAndKeepsTheOldFile) {
         std::wstring file;
         std::vector<LaunchEntry> rows;
         void (*prepare)(const std::wstring& path);
+        std::wstring why;  // the line under the message that names what keeps the list from fitting
     };
     const std::wstring tooLong(256, L'a');
     const Case cases[] = {
-        {"missing folder", L"no such folder\\x.tvd", {kWorkedRow}, nullptr},
+        {"missing folder", L"no such folder\\x.tvd", {kWorkedRow}, nullptr, L""},
         {"read-only target", L"ro.tvd", {kWorkedRow},
-         [](const std::wstring& p) { SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_READONLY); }},
-        {"field over 255 bytes", L"long.tvd", {kWorkedRow, LaunchEntry{L"x", tooLong, L"", 0, 0}}, nullptr},
-        {"double-byte field over 255 bytes", L"long2.tvd", {LaunchEntry{L"", L"", std::wstring(128, L'あ'), 0, 0}}, nullptr},
-        {"character outside code page 932", L"cafe.tvd", {LaunchEntry{L"C:\\café.exe", L"", L"", 0, 0}}, nullptr},
-        {"more than 32767 rows", L"many.tvd", std::vector<LaunchEntry>(32768, kWorkedRow), nullptr},
+         [](const std::wstring& p) { SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_READONLY); }, L""},
+        {"field over 255 bytes", L"long.tvd", {kWorkedRow, LaunchEntry{L"x", tooLong, L"", 0, 0}}, nullptr,
+         L"2行目の「作業フォルダ」が255バイトを超えています。"},
+        {"double-byte field over 255 bytes", L"long2.tvd", {LaunchEntry{L"", L"", std::wstring(128, L'あ'), 0, 0}},
+         nullptr, L"1行目の「引数」が255バイトを超えています。"},
+        {"character outside code page 932", L"cafe.tvd", {kWorkedRow, kWorkedRow, LaunchEntry{L"C:\\café.exe", L"", L"", 0, 0}},
+         nullptr, L"3行目の「ファイルパス」に、この環境の文字コードで表せない文字があります。"},
+        {"more than 32767 rows", L"many.tvd", std::vector<LaunchEntry>(32768, kWorkedRow), nullptr,
+         L"行数が32767を超えています（32768行）。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +198,8 @@ TEST_F(DataFile, FailedSaveShowsTheMessageAndKeepsTheOldFile) {
         testsupport::RecordedPrompts prompts;
         EXPECT_FALSE(launchlist::WriteDataFile(path, ListOf(c.rows), false, nullptr));
         ASSERT_EQ(prompts.calls.size(), 1u);
-        EXPECT_EQ(prompts.calls[0].text, L"ファイルを保存できません。");
+        EXPECT_EQ(prompts.calls[0].text, c.why.empty() ? L"ファイルを保存できません。" : L"ファイルを保存できません。\n" + c.why);
+        EXPECT_EQ(prompts.calls[0].title, L"Tolvane");
         EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
         if (inFolder) {
             EXPECT_EQ(ReadBytes(path), old);
@@ -213,4 +220,153 @@ TEST_F(DataFile, TargetHeldWithoutSharingIsNotReplaced) {
     holder.reset();
     EXPECT_EQ(ReadBytes(Path(L"held.tvd")), old);
     EXPECT_EQ(Files().size(), 1u);
+}
+
+namespace {
+
+struct FileIdentity {
+    DWORD volume = 0, high = 0, low = 0, links = 0;
+    bool operator==(const FileIdentity& o) const { return volume == o.volume && high == o.high && low == o.low; }
+};
+
+FileIdentity IdentityOf(const std::wstring& path) {
+    platform::UniqueFile f(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (f) GetFileInformationByHandle(f.get(), &info);
+    return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, info.nNumberOfLinks};
+}
+
+// Wine's name of a file for the host; empty elsewhere.
+std::string UnixName(const std::wstring& path) {
+    using Convert = char*(CDECL*)(const wchar_t*);
+    const auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (convert == nullptr) return {};
+    char* name = convert(path.c_str());
+    if (name == nullptr) return {};
+    std::string result(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+// Runs a host program (Wine starts one like a Windows program) on two file names and waits
+// until the second name shows or goes; Wine gives no reliable exit code for a host program.
+bool RunOnHost(const wchar_t* program, std::wstring command, const std::wstring& watched, bool shows) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    platform::UniqueHandle processHandle(process.hProcess), threadHandle(process.hThread);
+    WaitForSingleObject(process.hProcess, 10000);
+    const auto there = [&] { return GetFileAttributesW(watched.c_str()) != INVALID_FILE_ATTRIBUTES; };
+    for (int i = 0; i < 100 && there() != shows; ++i) Sleep(50);
+    return there() == shows;
+}
+
+std::wstring Widened(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// A Unix symbolic link made by the host's own ln; false where there is no such host.
+bool MakeUnixLink(const std::wstring& target, const std::wstring& link) {
+    const std::string from = UnixName(target), to = UnixName(link);
+    if (from.empty() || to.empty()) return false;
+    return RunOnHost(L"Z:\\bin\\ln", L"ln -s \"" + Widened(from) + L"\" \"" + Widened(to) + L"\"", link, true);
+}
+
+// Wine does not remove a link itself: the host's rm does, while the link still leads somewhere.
+void RemoveUnixLink(const std::wstring& link) {
+    const std::string name = UnixName(link);
+    if (!name.empty()) RunOnHost(L"Z:\\bin\\rm", L"rm -f \"" + Widened(name) + L"\"", link, false);
+}
+
+}  // namespace
+
+TEST_F(DataFile, ASaveWritesTheFileALinkNamesAndKeepsItsAttributes) {
+    const std::string old = Bytes({0x54, 0x56, 0x64, 0x00, 0x00, 0x00});
+    const LaunchList list = ListOf({kWorkedRow});
+
+    // A second name of the same file: both names show the saved list.
+    WriteBytes(Path(L"first.tvd"), old);
+    ASSERT_TRUE(CreateHardLinkW(Path(L"second.tvd").c_str(), Path(L"first.tvd").c_str(), nullptr));
+    ASSERT_TRUE(launchlist::WriteDataFile(Path(L"second.tvd"), list, false, nullptr));
+    EXPECT_EQ(ReadBytes(Path(L"first.tvd")), kWorkedExample);
+    EXPECT_EQ(ReadBytes(Path(L"second.tvd")), kWorkedExample);
+    EXPECT_EQ(IdentityOf(Path(L"first.tvd")), IdentityOf(Path(L"second.tvd")));
+
+    // Hidden and system files stay hidden and system.
+    WriteBytes(Path(L"sys.tvd"), old);
+    ASSERT_TRUE(SetFileAttributesW(Path(L"sys.tvd").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(launchlist::WriteDataFile(Path(L"sys.tvd"), list, false, nullptr));
+    EXPECT_EQ(ReadBytes(Path(L"sys.tvd")), kWorkedExample);
+    const DWORD attributes = GetFileAttributesW(Path(L"sys.tvd").c_str());
+    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+
+    // A symbolic link: the file it points to gets the list, and the link still points to it.
+    // Wine cannot see, and so cannot remove, a link whose file is gone: a fresh name each run.
+    const std::wstring tree = Path(L"linked-" + std::to_wstring(GetTickCount()));
+    testfiles::RemoveTree(tree);
+    ASSERT_TRUE(CreateDirectoryW(tree.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((tree + L"\\real").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((tree + L"\\links").c_str(), nullptr));
+    WriteBytes(tree + L"\\real\\list.tvd", old);
+    if (!MakeUnixLink(tree + L"\\real\\list.tvd", tree + L"\\links\\list.tvd")) {
+        testfiles::RemoveTree(tree);
+        GTEST_SKIP() << "no host to make a symbolic link with";
+    }
+    testsupport::RecordedPrompts prompts;
+    EXPECT_TRUE(launchlist::WriteDataFile(tree + L"\\links\\list.tvd", list, false, nullptr));
+    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_EQ(ReadBytes(tree + L"\\real\\list.tvd"), kWorkedExample);
+    WriteBytes(tree + L"\\real\\list.tvd", "changed");
+    EXPECT_EQ(ReadBytes(tree + L"\\links\\list.tvd"), "changed") << "the link became a file of its own";
+    RemoveUnixLink(tree + L"\\links\\list.tvd");
+    testfiles::RemoveTree(tree);
+}
+
+TEST_F(DataFile, SavesInALongFolderAndWritesInPlaceWhereNoFileFitsBeside) {
+    const LaunchList list = ListOf({kWorkedRow});
+    // A folder path of more than 250 characters: no temporary name of the system fits it.
+    std::wstring folder = Path(std::wstring(120, L'f'));
+    testfiles::RemoveTree(folder);
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring deep = folder + L"\\" + std::wstring(130, L'g');
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+    ASSERT_GT(deep.size(), 250u);
+    for (int pass = 0; pass < 2; ++pass) {  // a new file, then one that exists
+        SCOPED_TRACE(pass);
+        testsupport::RecordedPrompts prompts;
+        EXPECT_TRUE(launchlist::WriteDataFile(deep + L"\\list.tvd", list, false, nullptr));
+        EXPECT_TRUE(prompts.calls.empty());
+        LaunchList read;
+        EXPECT_TRUE(launchlist::ReadDataFile(deep + L"\\list.tvd", read, nullptr));
+        EXPECT_EQ(read.Entries(), list.Entries());
+    }
+
+    // A name so long that no other name can hold it: the file is written where it is.
+    const std::wstring longName = folder + L"\\" + std::wstring(240, L'n') + L".tvd";
+    WriteBytes(longName, std::string(500, 'x'));
+    const FileIdentity before = IdentityOf(longName);
+    testsupport::RecordedPrompts prompts;
+    EXPECT_TRUE(launchlist::WriteDataFile(longName, list, false, nullptr));
+    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_EQ(ReadBytes(longName), kWorkedExample) << "the old, longer content is cut off";
+    EXPECT_EQ(IdentityOf(longName), before);
+    testfiles::RemoveTree(folder);
+}
+
+TEST_F(DataFile, BytesThatAreNoShiftJisTextAreWrittenBackAsRead) {
+    // A lone lead byte at a field's end, a lead byte before a NUL, and a second form of Ⅰ.
+    const std::string fields[] = {Bytes({'C', ':', '\\', 'a', 0x82}), Bytes({'x', 0x82, 0x00, 'y'}),
+                                  Bytes({0xFA, 0x4A})};
+    std::string file = Bytes({0x54, 0x56, 0x64, 0x00, 0x02, 0x00});
+    for (const std::string& field : fields) file += static_cast<char>(field.size()) + field;
+    file += Bytes({0x00, 0x00});
+    file += Bytes({0x01, 'B', 0x00, 0x00, 0x02, 0x00});
+    WriteBytes(Path(L"odd.tvd"), file);
+    LaunchList list;
+    ASSERT_TRUE(launchlist::ReadDataFile(Path(L"odd.tvd"), list, nullptr));
+    ASSERT_EQ(list.Count(), 2u);
+    ASSERT_TRUE(launchlist::WriteDataFile(Path(L"again.tvd"), list, false, nullptr));
+    EXPECT_EQ(ReadBytes(Path(L"again.tvd")), file);
 }

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tolvane/launchlist/data_file_codec.h"
+#include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
 
 namespace tolvane::launchlist {
@@ -15,10 +16,33 @@ namespace {
 
 void RestoreDefaultPointer() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
 
+std::wstring FullPath(const std::wstring& path) {
+    DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return {};
+    std::wstring full(length, L'\0');
+    length = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+    full.resize(length);
+    return full;
+}
+
+// A whole path in the form the system takes at any length.
+std::wstring ExtendedForm(const std::wstring& full) {
+    if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+// The path as given while it is short; a long one in the form that has no length limit.
+std::wstring SystemPath(const std::wstring& path) {
+    if (path.size() < MAX_PATH - 12) return path;
+    const std::wstring full = FullPath(path);
+    return full.empty() ? path : ExtendedForm(full);
+}
+
 // The file's bytes in one read, no more than a data file can hold. Held without sharing.
 std::optional<std::string> ReadWholeFile(const std::wstring& path) {
-    platform::UniqueFile file(
-        CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    platform::UniqueFile file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return std::nullopt;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return std::nullopt;
@@ -41,47 +65,127 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
            written == bytes.size() && FlushFileBuffers(file);
 }
 
-std::wstring FullPath(const std::wstring& path) {
-    DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (length == 0) return {};
-    std::wstring full(length, L'\0');
-    length = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
-    full.resize(length);
-    return full;
+// The file a save writes: for a link, the file it points to, so that the link stays a link.
+std::wstring SaveTarget(const std::wstring& path) {
+    const std::wstring full = FullPath(path);
+    if (full.empty()) return {};
+    const std::wstring extended = ExtendedForm(full);
+    platform::UniqueFile file(CreateFileW(extended.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) return extended;
+    const DWORD size = GetFinalPathNameByHandleW(file.get(), nullptr, 0, VOLUME_NAME_DOS);
+    if (size == 0) return extended;
+    std::wstring final(size, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(), size, VOLUME_NAME_DOS);
+    if (length == 0 || length >= size) return extended;
+    final.resize(length);
+    return final;
 }
 
-// The new content goes to a temporary file beside the target, which then takes the target's
-// place in one step: a failure at any point leaves the old file as it was.
-bool ReplaceWithBytes(const std::wstring& path, const std::string& bytes) {
-    const std::wstring target = FullPath(path);
-    const size_t slash = target.find_last_of(L'\\');
-    if (target.empty() || slash == std::wstring::npos) return false;
-    const std::wstring folder = target.substr(0, slash + 1);
+// Overwrites an open file with the bytes. The room for them is taken first, so that a full
+// disk fails before anything is overwritten.
+bool WriteInPlace(HANDLE file, const std::string& bytes) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) return false;
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(bytes.size());
+    if (end.QuadPart > size.QuadPart && (!SetFilePointerEx(file, end, nullptr, FILE_BEGIN) || !SetEndOfFile(file)))
+        return false;
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && WriteAll(file, bytes) &&
+           SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
 
+bool WriteInPlace(const std::wstring& target, bool exists, const std::string& bytes) {
+    platform::UniqueFile file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr,
+                                          exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file && WriteInPlace(file.get(), bytes);
+}
+
+// A file beside the target, new, that no one else uses: its name holds the target's.
+platform::UniqueFile CreateTempBeside(const std::wstring& target, std::wstring& name) {
+    const std::wstring folder = paths::GetFolderPart(target);
+    const std::wstring base = L"~" + paths::GetFileNamePart(target) + L".";
+    const DWORD seed = GetTickCount() ^ GetCurrentProcessId();
+    for (DWORD attempt = 0; attempt < 16; ++attempt) {
+        wchar_t hex[16];
+        wsprintfW(hex, L"%08lx", seed + attempt);
+        name = folder + base + hex + L".tmp";
+        platform::UniqueFile file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return platform::UniqueFile();
+}
+
+// The new bytes go to a file beside the target, which then takes the target's place in one
+// step: a failure at any point leaves the old file as it was.
+bool ReplaceThroughTemp(const std::wstring& target, bool exists, const std::string& bytes) {
+    std::wstring temp;
+    bool ok;
+    {
+        platform::UniqueFile file = CreateTempBeside(target, temp);
+        if (!file) return false;
+        ok = WriteAll(file.get(), bytes);
+    }
+    if (ok) {
+        ok = exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                   nullptr)
+                    : MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    }
+    if (!ok) DeleteFileW(temp.c_str());
+    return ok;
+}
+
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+bool SaveBytes(const std::wstring& path, const std::string& bytes) {
+    const std::wstring target = SaveTarget(path);
+    if (target.empty()) return false;
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists) {
         // Refused as the direct write would be: a folder, a read-only file, a file in use.
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-        platform::UniqueFile probe(
-            CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!probe) return false;
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
+        platform::UniqueFile file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file) return false;
+        // A file of several names stays one file only when it is written where it is.
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (GetFileInformationByHandle(file.get(), &info) && info.nNumberOfLinks > 1)
+            return WriteInPlace(file.get(), bytes);
     }
+    if (ReplaceThroughTemp(target, exists, bytes)) {
+        // The new file takes the old one's place, and its attributes.
+        if (exists && (attributes & kKeptAttributes))
+            SetFileAttributesW(target.c_str(), (attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE);
+        return true;
+    }
+    // No file can be made or renamed beside the target: write the target itself.
+    return WriteInPlace(target, exists, bytes);
+}
 
-    wchar_t temp[MAX_PATH + 16];
-    if (folder.size() >= MAX_PATH - 14 || !GetTempFileNameW(folder.c_str(), L"tvd", 0, temp)) return false;
-    bool ok;
-    {
-        platform::UniqueFile file(
-            CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ok = file && WriteAll(file.get(), bytes);
-    }
-    if (ok) {
-        ok = exists ? ReplaceFileW(target.c_str(), temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                    : MoveFileExW(temp, target.c_str(), MOVEFILE_WRITE_THROUGH);
-    }
-    if (!ok) DeleteFileW(temp);
-    return ok;
+// Which row and field keep a list from being saved, and why: the user has no other way to
+// find it.
+std::wstring ProblemText(const Encoded& encoded) {
+    constexpr struct {
+        EncodeProblem problem;
+        UINT textId;
+    } kTexts[] = {{EncodeProblem::FieldTooLong, IDS_SAVE_FIELD_TOO_LONG},
+                  {EncodeProblem::Unrepresentable, IDS_SAVE_UNREPRESENTABLE},
+                  {EncodeProblem::TooManyRows, IDS_SAVE_TOO_MANY_ROWS}};
+    constexpr UINT kFieldNames[] = {IDS_COL_FILE_PATH, IDS_COL_WORKING_FOLDER, IDS_COL_ARGUMENT};
+    std::wstring text;
+    for (const auto& entry : kTexts)
+        if (entry.problem == encoded.problem) text = platform::LoadText(entry.textId);
+    const size_t shown = encoded.problem == EncodeProblem::TooManyRows ? encoded.row : encoded.row + 1;
+    const auto put = [&text](const wchar_t* mark, const std::wstring& value) {
+        const size_t at = text.find(mark);
+        if (at != std::wstring::npos) text.replace(at, 2, value);
+    };
+    put(L"%1", std::to_wstring(shown));
+    if (encoded.field >= 0 && encoded.field < 3) put(L"%2", platform::LoadText(kFieldNames[encoded.field]));
+    return text;
 }
 
 }  // namespace
@@ -104,14 +208,18 @@ bool ReadDataFile(const std::wstring& path, LaunchList& list, HWND owner) {
         RestoreDefaultPointer();
         return false;
     }
-    list.AddRead(DecodeRecords(*bytes, header.count, platform::FromAnsi));
+    list.AddRead(DecodeRecords(*bytes, header.count, platform::FromAnsi, platform::ToAnsi));
     return true;
 }
 
 bool WriteDataFile(const std::wstring& path, const LaunchList& list, bool templateOnly, HWND owner) {
     const Encoded encoded = EncodeDataFile(list.Entries(), templateOnly, platform::ToAnsi);
-    const bool written = encoded.problem == EncodeProblem::None && ReplaceWithBytes(path, encoded.bytes);
-    if (!written) platform::ShowTextMessage(owner, IDS_CANNOT_SAVE, MB_OK | MB_ICONERROR);
+    const bool written = encoded.problem == EncodeProblem::None && SaveBytes(path, encoded.bytes);
+    if (!written) {
+        std::wstring text = platform::LoadText(IDS_CANNOT_SAVE);
+        if (encoded.problem != EncodeProblem::None) text += L"\n" + ProblemText(encoded);
+        platform::ShowMessage(owner, text, platform::LoadText(platform::kTitleTextId), MB_OK | MB_ICONERROR);
+    }
     if (templateOnly) RestoreDefaultPointer();
     return written;
 }

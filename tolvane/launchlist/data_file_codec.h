@@ -28,6 +28,10 @@ enum class EncodeProblem { None, TooManyRows, FieldTooLong, Unrepresentable };
 struct Encoded {
     EncodeProblem problem = EncodeProblem::None;
     std::string bytes;  // empty when there is a problem
+    // Where the first problem is: the row's index and its field (0 PracPath, 1 WorkingFolder,
+    // 2 Argument); the row count for TooManyRows.
+    size_t row = 0;
+    int field = 0;
 };
 
 // The whole file; with templateOnly the header of an empty list, whatever the entries.
@@ -41,7 +45,10 @@ struct Header {
 Header DecodeHeader(std::string_view bytes);
 
 // The complete records after the header, at most `count` of them (none for count <= 0). A
-// record the file ends inside is dropped with everything after it.
-std::vector<LaunchEntry> DecodeRecords(std::string_view bytes, int16_t count, const FromAnsi& fromAnsi);
+// record the file ends inside is dropped with everything after it. With toAnsi, a field whose
+// text does not convert back to its bytes keeps them (LaunchEntry::Kept), so that encoding
+// the rows again gives the bytes that were read.
+std::vector<LaunchEntry> DecodeRecords(std::string_view bytes, int16_t count, const FromAnsi& fromAnsi,
+                                       const ToAnsi& toAnsi = {});
 
 }  // namespace tolvane::launchlist

@@ -17,6 +17,14 @@ enum RunStateCode : uint8_t { kRun = 0, kStop = 1 };
 // The longest list: rows are counted in a signed 16-bit integer.
 constexpr size_t kMaxRows = 32767;
 
+// A field's bytes as the data file held them, where its text would not give them back.
+struct FieldBytes {
+    uint8_t field = 0;  // 0 PracPath, 1 WorkingFolder, 2 Argument
+    std::wstring text;  // the text read from the bytes
+    std::string bytes;
+    bool operator==(const FieldBytes&) const = default;
+};
+
 struct LaunchEntry {
     std::wstring PracPath;
     std::wstring WorkingFolder;
@@ -25,6 +33,10 @@ struct LaunchEntry {
     // and a write unchanged.
     uint8_t WindowState = kNormal;
     uint8_t PracState = kRun;
+    // Bytes that are no valid ANSI text, or another byte form of the same characters, would be
+    // rewritten by a save; they are written back as read while the field holds the text read
+    // from them. Empty for almost every entry.
+    std::vector<FieldBytes> Kept{};
 
     bool operator==(const LaunchEntry&) const = default;
 };

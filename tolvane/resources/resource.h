@@ -74,6 +74,9 @@
 #define IDS_OPEN_ARGUMENT 66
 #define IDS_FILTER_EXE 67
 #define IDS_FILTER_TVD 68
+#define IDS_SAVE_FIELD_TOO_LONG 69
+#define IDS_SAVE_UNREPRESENTABLE 70
+#define IDS_SAVE_TOO_MANY_ROWS 71
 
 // Texts of the windows (captions, column headers), above the fixed range.
 #define IDS_MAIN_CAPTION 1000
