@@ -1,6 +1,12 @@
 #include "platform/registry.h"
 
+#include <winternl.h>
+
 #include <vector>
+
+// Deletes the key the handle stands for; the registry's own calls take a name and would follow
+// a link that the handle was opened as.
+extern "C" NTSTATUS NTAPI NtDeleteKey(HANDLE key);
 
 namespace platform {
 
@@ -43,12 +49,41 @@ LSTATUS WriteStringValue(HKEY key, const std::wstring& name, const std::wstring&
                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
+LSTATUS OpenKeyItself(HKEY root, const std::wstring& path, REGSAM access, UniqueKey& key) {
+    const LSTATUS status = RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, access, key.put());
+    if (status != ERROR_SUCCESS) key.release();
+    return status;
+}
+
+namespace {
+
+constexpr REGSAM kDeleteAccess = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE;
+
+// Every key is opened as itself, so a link shows no subkeys of its own and goes alone.
+LSTATUS DeleteOpenTree(HKEY key) {
+    for (;;) {
+        // Key names are at most 255 characters.
+        wchar_t name[256];
+        DWORD length = 256;
+        LSTATUS status = RegEnumKeyExW(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) return status;
+        UniqueKey child;
+        status = OpenKeyItself(key, std::wstring(name, length), kDeleteAccess, child);
+        if (status == ERROR_SUCCESS) status = DeleteOpenTree(child.get());
+        // A subkey that stays would come first again: stop at it.
+        if (status != ERROR_SUCCESS) return status;
+    }
+    return static_cast<LSTATUS>(RtlNtStatusToDosError(NtDeleteKey(key)));
+}
+
+}  // namespace
+
 LSTATUS DeleteTree(HKEY root, const std::wstring& path) {
-    LSTATUS status = RegDeleteTreeW(root, path.c_str());
+    UniqueKey key;
+    const LSTATUS status = OpenKeyItself(root, path, kDeleteAccess, key);
     if (status != ERROR_SUCCESS) return status;
-    // RegDeleteTree empties the key; the key itself goes too.
-    status = RegDeleteKeyW(root, path.c_str());
-    return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
+    return DeleteOpenTree(key.get());
 }
 
 }  // namespace platform

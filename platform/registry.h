@@ -15,7 +15,10 @@ LSTATUS OpenKey(HKEY root, const std::wstring& path, REGSAM access, UniqueKey& k
 LSTATUS CreateKey(HKEY root, const std::wstring& path, UniqueKey& key);
 std::optional<std::wstring> ReadStringValue(HKEY key, const std::wstring& name);
 LSTATUS WriteStringValue(HKEY key, const std::wstring& name, const std::wstring& value);
-// Removes the key with everything below it.
+// The key itself: where it is a symbolic link, the link and not the key it names.
+LSTATUS OpenKeyItself(HKEY root, const std::wstring& path, REGSAM access, UniqueKey& key);
+// Removes the key with everything below it. Symbolic links in the tree, and the key itself when
+// it is one, go as links: the keys they name stay.
 LSTATUS DeleteTree(HKEY root, const std::wstring& path);
 
 }  // namespace platform

@@ -30,10 +30,18 @@ std::wstring ProductKey() {
 // No owner: the program has no window of its own.
 int Show(UINT textId, UINT flags) { return platform::ShowTextMessage(nullptr, textId, flags); }
 
+// Full access, as the deletion needs; a key that refuses it counts as absent. A link in the
+// product key's place is looked at itself, not through what it names: it is the program's to
+// remove, wherever it points.
+bool ProductKeyOpens() {
+    platform::UniqueKey key;
+    return platform::OpenKeyItself(HKEY_CURRENT_USER, ProductKey(), KEY_ALL_ACCESS, key) == ERROR_SUCCESS;
+}
+
 // Only "not found" counts as gone: a key that is there but refuses us is still there.
 bool ProductKeyGone() {
     platform::UniqueKey key;
-    return platform::OpenKey(HKEY_CURRENT_USER, ProductKey(), KEY_QUERY_VALUE, key) == ERROR_FILE_NOT_FOUND;
+    return platform::OpenKeyItself(HKEY_CURRENT_USER, ProductKey(), KEY_QUERY_VALUE, key) == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace
@@ -43,8 +51,7 @@ void Main() {
     const platform::InstanceClaim instance = platform::ClaimInstance(kInstanceMutex);
     if (!instance.first) return;
 
-    // Full access, as the deletion needs; a key that refuses it counts as absent.
-    if (!platform::OpenKey(HKEY_CURRENT_USER, ProductKey(), KEY_ALL_ACCESS)) {
+    if (!ProductKeyOpens()) {
         Show(IDS_NOTHING_TO_DELETE, MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -52,16 +59,13 @@ void Main() {
     // A box that could not be shown gave no consent either.
     if (Show(IDS_CONFIRM_DELETE, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) != IDYES) return;
 
-    bool deleted = true;
+    // The deletion takes links as links (the keys they name stay). Its own answer is not trusted:
+    // success is what the registry shows afterwards.
     try {
         settings::DeleteSettingSection(kApplication, kSection);
     } catch (const std::exception&) {
-        deleted = false;
     }
-
-    // A refused deletion can still have taken the key away: the failure is shown only while the
-    // key is there.
-    if (deleted || ProductKeyGone()) {
+    if (ProductKeyGone()) {
         Show(IDS_DELETED, MB_OK | MB_ICONINFORMATION);
     } else {
         Show(IDS_CANNOT_DELETE, MB_OK | MB_ICONSTOP);

@@ -1,5 +1,5 @@
 // QUENFAR started as a user starts it: nothing to remove, Yes, No, a second instance, a refused
-// deletion, and TOLVANE's next start after a removal.
+// deletion, registry links in the tree, and TOLVANE's next start after a removal.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <sddl.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/unique.h"
 #include "tests/e2e/driver.h"
 
 namespace {
@@ -136,12 +137,15 @@ void Collect(HKEY key, const std::wstring& path, Tree& tree) {
     }
 }
 
-Tree Snapshot() {
+// Every key under the path below HKEY_CURRENT_USER, as Collect gives it; empty when absent.
+Tree SnapshotOf(const std::wstring& path) {
     Tree tree;
-    platform::UniqueKey node = platform::OpenKey(HKEY_CURRENT_USER, kNode);
-    if (node) Collect(node.get(), L"", tree);
+    platform::UniqueKey key = platform::OpenKey(HKEY_CURRENT_USER, path);
+    if (key) Collect(key.get(), L"", tree);
     return tree;
 }
+
+Tree Snapshot() { return SnapshotOf(kNode); }
 
 // The tree without the product key and everything below it.
 Tree WithoutProduct(Tree tree) {
@@ -207,10 +211,60 @@ void ExpectEndsQuietly(e2e::Program& program) {
     EXPECT_EQ(code, 0u);
 }
 
+// A key of the user's outside the settings node, for links to name.
+const std::wstring kVictim = L"Software\\Tolvane Link Victim";
+
+void WriteVictim() {
+    Write(kVictim, L"Owner", L"not Tolvane");
+    Write(kVictim + L"\\Data", L"Version", L"999");
+    WriteNumber(kVictim + L"\\Data\\Deeper", L"Count", 3);
+}
+
+// The registry's own name of the user's key at the path: "\REGISTRY\USER\<SID>\<path>".
+std::wstring UserKeyNtPath(const std::wstring& path) {
+    HANDLE rawToken = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken)) return {};
+    const platform::UniqueHandle token(rawToken);
+    BYTE buffer[512];
+    DWORD size = 0;
+    if (!GetTokenInformation(token.get(), TokenUser, buffer, sizeof buffer, &size)) return {};
+    wchar_t* raw = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &raw)) return {};
+    const std::unique_ptr<wchar_t, LocalFreeDeleter> sid(raw);
+    return L"\\REGISTRY\\USER\\" + std::wstring(sid.get()) + L"\\" + path;
+}
+
+// A symbolic-link key at the path that names the target, both below HKEY_CURRENT_USER.
+void PlantLink(const std::wstring& path, const std::wstring& target) {
+    const std::wstring named = UserKeyNtPath(target);
+    ASSERT_FALSE(named.empty());
+    platform::UniqueKey link;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, link.put(), nullptr),
+              ERROR_SUCCESS)
+        << path;
+    // The link's value holds the name without a terminating NUL.
+    ASSERT_EQ(RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(named.data()),
+                             static_cast<DWORD>(named.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+// Whether the key itself is there, a link looked at as a link.
+bool KeyItselfExists(const std::wstring& path) {
+    platform::UniqueKey key;
+    return platform::OpenKeyItself(HKEY_CURRENT_USER, path, KEY_QUERY_VALUE, key) == ERROR_SUCCESS;
+}
+
 class Quenfar : public testing::Test {
 protected:
-    void SetUp() override { ClearNode(); }
-    void TearDown() override { ClearNode(); }
+    void SetUp() override {
+        ClearNode();
+        platform::DeleteTree(HKEY_CURRENT_USER, kVictim);
+    }
+    void TearDown() override {
+        ClearNode();
+        platform::DeleteTree(HKEY_CURRENT_USER, kVictim);
+    }
 };
 
 }  // namespace
@@ -337,4 +391,42 @@ TEST_F(Quenfar, TolvaneStartsAfterARemovalAsOnItsFirstStart) {
     EXPECT_FALSE(Stored(L"Position", L"Width"));
     EXPECT_TRUE(Snapshot().contains(L"Tolvane Backup"));
     tolvane.Kill();
+}
+
+TEST_F(Quenfar, LinksInTheTreeGoAsLinksAndTheKeysTheyNameStay) {
+    struct Case {
+        const char* name;
+        std::wstring link;
+        bool settingsAround;  // the product key is a real key holding TOLVANE's settings
+        bool victimThere;     // the key the link names exists
+    };
+    const Case cases[] = {
+        {"a link below the product key", kProduct + L"\\Data\\Linked", true, true},
+        {"a link in the product key's place", kProduct, false, true},
+        {"a link in the product key's place that names nothing", kProduct, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearNode();
+        platform::DeleteTree(HKEY_CURRENT_USER, kVictim);
+        WriteNeighbours();
+        if (c.settingsAround) WriteSettings();
+        if (c.victimThere) WriteVictim();
+        PlantLink(c.link, kVictim);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(static_cast<bool>(platform::OpenKey(HKEY_CURRENT_USER, c.link)), c.victimThere) << "the link leads on";
+        const Tree victim = SnapshotOf(kVictim);
+        const Tree neighbours = WithoutProduct(Snapshot());
+
+        e2e::Program quenfar = e2e::Program::Start(L"QUENFAR.EXE", L"");
+        Answer(ExpectBox(quenfar, kQuestionBox), IDYES);
+        HWND done = ExpectBox(quenfar, kDeletedBox);
+        // The notice comes only once the product key itself is gone.
+        EXPECT_FALSE(KeyItselfExists(c.link));
+        EXPECT_FALSE(KeyItselfExists(kProduct));
+        EXPECT_EQ(SnapshotOf(kVictim), victim);
+        EXPECT_EQ(Snapshot(), neighbours);
+        Answer(done, IDOK);
+        ExpectEndsQuietly(quenfar);
+    }
 }

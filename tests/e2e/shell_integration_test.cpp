@@ -64,10 +64,11 @@ std::string Encoded(const std::vector<LaunchEntry>& rows) {
 }
 
 
+// Wine lets every program write the machine's classes, so the template goes beside them.
 std::wstring TemplatePath() {
     wchar_t folder[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, CSIDL_TEMPLATES, nullptr, SHGFP_TYPE_CURRENT, folder);
-    return std::wstring(folder) + L"\\TOLVANE.TVD";
+    GetWindowsDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder) + L"\\ShellNew\\TOLVANE.TVD";
 }
 
 std::optional<std::wstring> ClassesValue(const std::wstring& key) {

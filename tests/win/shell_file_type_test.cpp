@@ -1,5 +1,6 @@
-// Registering the data-file type from the File menu, against the prefix's real registry and
-// the user's real Templates folder: keys, values, template, check mark and the per-user place.
+// Registering the data-file type from the File menu, against the prefix's real registry, the
+// Windows folder and the user's real Templates folder: keys, values, template, check mark, and
+// the per-user place with its own template.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -49,11 +50,13 @@ struct Expected {
     std::wstring key, name, data;
 };
 
-std::vector<Expected> ExpectedValues() {
+// The ShellNew entry names the template as the place needs: machine-wide the bare name, which
+// the shell looks up in the Windows folder's ShellNew; per user its full path.
+std::vector<Expected> ExpectedValues(const std::wstring& templateName) {
     const std::wstring program = ExpectedProgramPath();
     return {
         {L".tvd", L"", L"tvdfile"},
-        {L".tvd\\ShellNew", L"FileName", L"TOLVANE.TVD"},
+        {L".tvd\\ShellNew", L"FileName", templateName},
         {L"tvdfile", L"", L"tvd file"},
         {L"tvdfile\\DefaultIcon", L"", program + L",1"},
         {L"tvdfile\\shell\\open\\command", L"", L"\"" + program + L"\" \"%1\""},
@@ -135,10 +138,16 @@ void RemoveRegistration() {
     }
 }
 
-std::wstring TemplatePath() {
+std::wstring UserTemplatePath() {
     wchar_t folder[MAX_PATH];
     EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_TEMPLATES, nullptr, SHGFP_TYPE_CURRENT, folder), S_OK);
     return std::wstring(folder) + L"\\TOLVANE.TVD";
+}
+
+std::wstring ShellNewFolder() {
+    wchar_t folder[MAX_PATH];
+    EXPECT_GT(GetWindowsDirectoryW(folder, MAX_PATH), 0u);
+    return std::wstring(folder) + L"\\ShellNew";
 }
 
 bool FileExists(const std::wstring& path) {
@@ -163,6 +172,7 @@ std::string ReadBytes(const std::wstring& path) {
 
 void WriteBytes(const std::wstring& path, const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     RemoveFile(path);
+    CreateDirectoryW(path.substr(0, path.rfind(L'\\')).c_str(), nullptr);
     platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     ASSERT_TRUE(file);
     DWORD written = 0;
@@ -177,14 +187,15 @@ protected:
     void SetUp() override {
         testsupport::ClearSettings();
         RemoveRegistration();
-        templatePath_ = TemplatePath();
-        RemoveFile(templatePath_);
+        RemoveFile(machineTemplate_);
+        RemoveFile(userTemplate_);
         form = window::LoadMainWindow();
     }
     void TearDown() override {
         form.reset();
         RemoveRegistration();
-        RemoveFile(templatePath_);
+        RemoveFile(machineTemplate_);
+        RemoveFile(userTemplate_);
         testsupport::ClearSettings();
     }
 
@@ -197,8 +208,9 @@ protected:
     // The menu command as the user gives it.
     void Click() { SendMessageW(form->hwnd, WM_COMMAND, MAKEWPARAM(IDM_FILE_ASSOCIATION, 0), 0); }
 
-    static void ExpectRegisteredIn(const Place& place) {
-        for (const Expected& e : ExpectedValues()) {
+    void ExpectRegisteredIn(const Place& place) {
+        const std::wstring templateName = &place == &kSystem ? L"TOLVANE.TVD" : userTemplate_;
+        for (const Expected& e : ExpectedValues(templateName)) {
             bool plainString = false;
             EXPECT_EQ(StringValue(place, e.key, e.name, &plainString), e.data)
                 << place.name << ": " << testing::PrintToString(e.key) << " " << testing::PrintToString(e.name);
@@ -210,12 +222,15 @@ protected:
         EXPECT_FALSE(KeyExists(place, L"tvdfile")) << place.name;
     }
 
-    std::wstring templatePath_;
+    const std::wstring machineTemplate_ = ShellNewFolder() + L"\\TOLVANE.TVD";
+    const std::wstring userTemplate_ = UserTemplatePath();
 };
 
 }  // namespace
 
 TEST_F(ShellFileType, RegisteringWritesEveryValueTheTemplateAndTheCheckMark) {
+    // A Windows folder without ShellNew: the registration makes it.
+    RemoveDirectoryW(ShellNewFolder().c_str());
     testsupport::RecordedPrompts prompts;
     ASSERT_FALSE(Checked());
     Click();
@@ -223,7 +238,8 @@ TEST_F(ShellFileType, RegisteringWritesEveryValueTheTemplateAndTheCheckMark) {
     EXPECT_EQ(ValueNames(kSystem, L".tvd"), std::vector<std::wstring>{L""});
     EXPECT_EQ(SubkeyNames(kSystem, L".tvd"), std::vector<std::wstring>{L"ShellNew"});
     EXPECT_FALSE(KeyExists(kUser, L".tvd")) << "written in one place only";
-    EXPECT_EQ(ReadBytes(templatePath_), kEmptyDataFile);
+    EXPECT_EQ(ReadBytes(machineTemplate_), kEmptyDataFile) << "the machine-wide keys' template";
+    EXPECT_FALSE(FileExists(userTemplate_));
     EXPECT_TRUE(Checked());
     EXPECT_TRUE(prompts.calls.empty());
 }
@@ -236,7 +252,7 @@ TEST_F(ShellFileType, RegisteringAgainRebuildsTheExtensionAndKeepsTheTypesOtherK
     SetValue(kSystem, L"tvdfile\\DefaultIcon", L"", L"C:\\OLD.EXE,0");
     SetValue(kSystem, L"tvdfile\\shell\\edit\\command", L"", L"edit.exe \"%1\"");
     SetValue(kUser, L".tvd", L"", L"stalefile");
-    WriteBytes(templatePath_, "an older template, longer than six bytes");
+    WriteBytes(machineTemplate_, "an older template, longer than six bytes");
     testsupport::RecordedPrompts prompts;
 
     Click();
@@ -246,12 +262,12 @@ TEST_F(ShellFileType, RegisteringAgainRebuildsTheExtensionAndKeepsTheTypesOtherK
     EXPECT_EQ(StringValue(kSystem, L"tvdfile\\shell\\edit\\command", L""), L"edit.exe \"%1\"")
         << "other keys of the type stay";
     EXPECT_FALSE(KeyExists(kUser, L".tvd")) << "an earlier per-user extension would hide this one";
-    EXPECT_EQ(ReadBytes(templatePath_), kEmptyDataFile);
+    EXPECT_EQ(ReadBytes(machineTemplate_), kEmptyDataFile);
     EXPECT_TRUE(Checked());
     EXPECT_TRUE(prompts.calls.empty());
 }
 
-TEST_F(ShellFileType, UnregisteringRemovesBothTreesInBothPlacesAndTheTemplate) {
+TEST_F(ShellFileType, UnregisteringRemovesBothTreesInBothPlacesAndTheTemplates) {
     struct Case {
         const char* what;
         std::optional<DWORD> templateAttributes;  // nullopt: the template is already gone
@@ -271,15 +287,18 @@ TEST_F(ShellFileType, UnregisteringRemovesBothTreesInBothPlacesAndTheTemplate) {
         SetValue(kSystem, L"tvdfile\\shell\\edit\\command", L"", L"edit.exe");
         SetValue(kUser, L".tvd", L"", L"tvdfile");
         SetValue(kUser, L"tvdfile\\shell\\open\\command", L"", L"x");
+        // As an earlier version left it, whatever the place of its keys.
+        WriteBytes(userTemplate_, kEmptyDataFile);
         if (c.templateAttributes)
-            SetFileAttributesW(templatePath_.c_str(), *c.templateAttributes);
+            SetFileAttributesW(machineTemplate_.c_str(), *c.templateAttributes);
         else
-            RemoveFile(templatePath_);
+            RemoveFile(machineTemplate_);
 
         Click();
         ExpectNothingIn(kSystem);
         ExpectNothingIn(kUser);
-        EXPECT_FALSE(FileExists(templatePath_));
+        EXPECT_FALSE(FileExists(machineTemplate_));
+        EXPECT_FALSE(FileExists(userTemplate_));
         EXPECT_FALSE(Checked());
         EXPECT_TRUE(prompts.calls.empty());
     }
@@ -288,16 +307,16 @@ TEST_F(ShellFileType, UnregisteringRemovesBothTreesInBothPlacesAndTheTemplate) {
 TEST_F(ShellFileType, TemplateInUseStaysWithoutAMessage) {
     testsupport::RecordedPrompts prompts;
     Click();
-    ASSERT_EQ(ReadBytes(templatePath_), kEmptyDataFile);
+    ASSERT_EQ(ReadBytes(machineTemplate_), kEmptyDataFile);
     {
         platform::UniqueFile held(
-            CreateFileW(templatePath_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            CreateFileW(machineTemplate_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(held);
         Click();
         ExpectNothingIn(kSystem);
         EXPECT_FALSE(Checked());
     }
-    EXPECT_TRUE(FileExists(templatePath_));
+    EXPECT_TRUE(FileExists(machineTemplate_));
     EXPECT_TRUE(prompts.calls.empty());
 }
 
@@ -312,24 +331,30 @@ TEST_F(ShellFileType, DeleteTemplateFileLeavesFoldersAndMissingFilesAlone) {
     RemoveDirectoryW(folder.c_str());
 }
 
-TEST_F(ShellFileType, RefusedClassesRootFallsBackToTheUsersOwnClasses) {
+TEST_F(ShellFileType, RefusedClassesRootFallsBackToTheUsersOwnClassesAndTemplates) {
     // The type key refuses new keys below it, so the write through the classes root fails
     // half-way, as it does for a normal user of a current Windows.
     MakeVolatile(kSystem, L"tvdfile");
+    // Another registration's template in the Windows folder, which this user could not write.
+    const std::string foreign = "someone else's template";
+    WriteBytes(machineTemplate_, foreign);
     testsupport::RecordedPrompts prompts;
 
     Click();
     ExpectRegisteredIn(kUser);
     EXPECT_FALSE(KeyExists(kSystem, L".tvd")) << "half a registration is taken back";
-    EXPECT_EQ(ReadBytes(templatePath_), kEmptyDataFile);
+    EXPECT_EQ(ReadBytes(userTemplate_), kEmptyDataFile) << "the per-user keys' template";
+    EXPECT_EQ(ReadBytes(machineTemplate_), foreign);
     EXPECT_TRUE(Checked());
     EXPECT_TRUE(prompts.calls.empty());
 
     Click();
     ExpectNothingIn(kUser);
     ExpectNothingIn(kSystem);
-    EXPECT_FALSE(FileExists(templatePath_));
+    EXPECT_FALSE(FileExists(userTemplate_));
+    EXPECT_EQ(ReadBytes(machineTemplate_), foreign) << "no machine-wide keys went, so neither does their template";
     EXPECT_FALSE(Checked());
+    EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(ShellFileType, CheckMarkShowsTheOutcomeNotTheClick) {
@@ -352,12 +377,16 @@ TEST_F(ShellFileType, CheckMarkShowsTheOutcomeNotTheClick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RemoveRegistration();
+        RemoveFile(machineTemplate_);
+        RemoveFile(userTemplate_);
         c.before();
         SetChecked(c.checkedBefore);
         testsupport::RecordedPrompts prompts;
         Click();
         EXPECT_EQ(Checked(), c.checkedAfter);
         EXPECT_EQ(shell::FileTypeRegistered(), c.checkedAfter);
+        // Nothing names a template where no keys were written.
+        EXPECT_EQ(FileExists(machineTemplate_) || FileExists(userTemplate_), c.checkedAfter);
         EXPECT_TRUE(prompts.calls.empty());
     }
     EXPECT_FALSE(KeyExists(kSystem, L".tvd"));
@@ -365,7 +394,7 @@ TEST_F(ShellFileType, CheckMarkShowsTheOutcomeNotTheClick) {
 }
 
 TEST_F(ShellFileType, TemplateThatCannotBeWrittenIsReportedAndTheKeysStay) {
-    WriteBytes(templatePath_, "read-only", FILE_ATTRIBUTE_READONLY);
+    WriteBytes(machineTemplate_, "read-only", FILE_ATTRIBUTE_READONLY);
     testsupport::RecordedPrompts prompts;
     Click();
     ASSERT_EQ(prompts.calls.size(), 1u);
@@ -375,7 +404,7 @@ TEST_F(ShellFileType, TemplateThatCannotBeWrittenIsReportedAndTheKeysStay) {
     EXPECT_EQ(prompts.calls[0].owner, form->hwnd);
     ExpectRegisteredIn(kSystem);
     EXPECT_TRUE(Checked());
-    EXPECT_EQ(ReadBytes(templatePath_), "read-only");
+    EXPECT_EQ(ReadBytes(machineTemplate_), "read-only");
 }
 
 TEST_F(ShellFileType, StartUpChecksTheItemOnlyWhenTheExtensionOpensForWriting) {

@@ -51,9 +51,22 @@ bool ExtensionOpens(const ClassesPlace& place) {
     return static_cast<bool>(platform::OpenKey(place.root, place.prefix + ExtensionKey(), KEY_ALL_ACCESS));
 }
 
+// The machine's own classes: through the classes root a user's key of the same name would
+// answer for them.
+bool MachineExtensionExists() {
+    return static_cast<bool>(
+        platform::OpenKey(HKEY_LOCAL_MACHINE, L"Software\\Classes\\" + ExtensionKey(), KEY_QUERY_VALUE));
+}
+
+// The folder is part of Windows, yet a system may lack it; whoever may write the machine's
+// classes may make it.
+void MakeParentFolder(const std::wstring& path) {
+    CreateDirectoryW(paths::GetFolderPart(path).c_str(), nullptr);
+}
+
 }  // namespace
 
-std::vector<RegistryValue> FileTypeValues(const std::wstring& programPath) {
+std::vector<RegistryValue> FileTypeValues(const std::wstring& programPath, const std::wstring& templateName) {
     const std::wstring separator = LoadText(IDS_BACKSLASH);
     const std::wstring extension = ExtensionKey();
     const std::wstring typeName = LoadText(IDS_TVD_CLASS);
@@ -62,7 +75,7 @@ std::vector<RegistryValue> FileTypeValues(const std::wstring& programPath) {
                                      typeName.substr(typeName.size() < 4 ? 0 : typeName.size() - 4);
     return {
         {extension, L"", typeName},
-        {extension + separator + LoadText(IDS_SHELL_NEW), LoadText(IDS_FILE_NAME), LoadText(IDS_TEMPLATE_NAME)},
+        {extension + separator + LoadText(IDS_SHELL_NEW), LoadText(IDS_FILE_NAME), templateName},
         {typeName, L"", description},
         {typeName + separator + LoadText(IDS_DEFAULT_ICON), L"", programPath + LoadText(IDS_ICON_INDEX)},
         {typeName + separator + LoadText(IDS_OPEN_COMMAND), L"",
@@ -70,7 +83,15 @@ std::vector<RegistryValue> FileTypeValues(const std::wstring& programPath) {
     };
 }
 
-std::wstring TemplatePath() {
+std::wstring MachineTemplatePath() {
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    const std::wstring separator = LoadText(IDS_BACKSLASH);
+    return paths::SetTrailingBackslash(folder, true) + LoadText(IDS_SHELL_NEW) + separator + LoadText(IDS_TEMPLATE_NAME);
+}
+
+std::wstring UserTemplatePath() {
     wchar_t folder[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_TEMPLATES, nullptr, SHGFP_TYPE_CURRENT, folder)) || !folder[0])
         return {};
@@ -80,15 +101,26 @@ std::wstring TemplatePath() {
 bool FileTypeRegistered() { return ExtensionOpens(SystemClasses()) || ExtensionOpens(UserClasses()); }
 
 void RegisterFileType(HWND owner) {
-    const std::vector<RegistryValue> values = FileTypeValues(ProgramPath());
+    const std::wstring programPath = ProgramPath();
     // Nothing of an earlier registration of the extension survives, in either place.
     for (const ClassesPlace& place : {SystemClasses(), UserClasses()})
         platform::DeleteTree(place.root, place.prefix + ExtensionKey());
-    // A normal user of a current Windows may not write the machine-wide part that new keys of
-    // the classes root go to; the user's own part is read by the shell all the same.
-    if (WriteValues(SystemClasses(), values) != ERROR_SUCCESS) WriteValues(UserClasses(), values);
 
-    const std::wstring templatePath = TemplatePath();
+    // The template goes where the keys went: a user who may not write the machine's classes may
+    // not write the Windows folder either. A normal user of a current Windows may not write the
+    // machine-wide part that new keys of the classes root go to; the user's own part is read by
+    // the shell all the same.
+    std::wstring templatePath;
+    if (WriteValues(SystemClasses(), FileTypeValues(programPath, LoadText(IDS_TEMPLATE_NAME))) == ERROR_SUCCESS) {
+        templatePath = MachineTemplatePath();
+        if (!templatePath.empty()) MakeParentFolder(templatePath);
+    } else {
+        templatePath = UserTemplatePath();
+        // The full path leaves the shell no other folder's file of that name to take.
+        const std::wstring named = templatePath.empty() ? LoadText(IDS_TEMPLATE_NAME) : templatePath;
+        if (WriteValues(UserClasses(), FileTypeValues(programPath, named)) != ERROR_SUCCESS) return;
+    }
+
     if (templatePath.empty()) {
         platform::ShowTextMessage(owner, IDS_CANNOT_SAVE, MB_OK | MB_ICONERROR);
         return;
@@ -97,10 +129,20 @@ void RegisterFileType(HWND owner) {
 }
 
 void UnregisterFileType() {
+    const bool machineWide = MachineExtensionExists();
     for (const ClassesPlace& place : {SystemClasses(), UserClasses()}) {
         platform::DeleteTree(place.root, place.prefix + ExtensionKey());
         platform::DeleteTree(place.root, place.prefix + LoadText(IDS_TVD_CLASS));
     }
+    // The Windows folder's template is touched only by whoever could take the machine's keys
+    // away; the user's own is the program's name in the user's folder, and registrations of
+    // earlier versions left it there whatever the place of their keys.
+    if (machineWide && !MachineExtensionExists()) {
+        const std::wstring machineTemplate = MachineTemplatePath();
+        if (!machineTemplate.empty()) DeleteTemplateFile(machineTemplate);
+    }
+    const std::wstring userTemplate = UserTemplatePath();
+    if (!userTemplate.empty()) DeleteTemplateFile(userTemplate);
 }
 
 void DeleteTemplateFile(const std::wstring& path) {
@@ -113,13 +155,10 @@ void DeleteTemplateFile(const std::wstring& path) {
 }
 
 void ToggleFileType(bool registered, HWND owner) {
-    if (registered) {
+    if (registered)
         UnregisterFileType();
-        const std::wstring templatePath = TemplatePath();
-        if (!templatePath.empty()) DeleteTemplateFile(templatePath);
-    } else {
+    else
         RegisterFileType(owner);
-    }
     // So that the data files' icons and the New menu follow without a restart.
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
