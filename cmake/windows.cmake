@@ -18,7 +18,7 @@ add_library(tolvane_platform STATIC
   settings/settings_store.cpp
 )
 target_include_directories(tolvane_platform PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tolvane_platform PUBLIC tolvane_rules advapi32 ntdll user32 gdi32)
+target_link_libraries(tolvane_platform PUBLIC tolvane_rules advapi32 user32 gdi32)
 
 file(GLOB _core_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tolvane/*/*.cpp)
@@ -56,7 +56,7 @@ add_executable(quenfar WIN32
   ${_quenfar_rc})
 set_target_properties(quenfar PROPERTIES OUTPUT_NAME QUENFAR SUFFIX .EXE)
 target_include_directories(quenfar PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(quenfar PRIVATE advapi32 ntdll user32)
+target_link_libraries(quenfar PRIVATE advapi32 user32)
 target_link_options(quenfar PRIVATE ${_program_link} -municode)
 
 # Help file, generated from docs/help on every build by the platform-free generator. On Windows

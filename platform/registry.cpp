@@ -1,12 +1,6 @@
 #include "platform/registry.h"
 
-#include <winternl.h>
-
 #include <vector>
-
-// Deletes the key the handle stands for; the registry's own calls take a name and would follow
-// a link that the handle was opened as.
-extern "C" NTSTATUS NTAPI NtDeleteKey(HANDLE key);
 
 namespace platform {
 
@@ -59,6 +53,21 @@ namespace {
 
 constexpr REGSAM kDeleteAccess = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE;
 
+// Deletes the key the handle stands for: the registry's own calls take a name and would follow
+// a link that the handle was opened as. Taken from ntdll, which every process has loaded, so
+// that the programs import only the documented system DLLs.
+LSTATUS DeleteOpenKey(HKEY key) {
+    using NtDeleteKeyCall = LONG(WINAPI*)(HANDLE);
+    using ToErrorCall = ULONG(WINAPI*)(LONG);
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const auto deleteKey = reinterpret_cast<NtDeleteKeyCall>(
+        reinterpret_cast<void*>(GetProcAddress(ntdll, "NtDeleteKey")));
+    const auto toError = reinterpret_cast<ToErrorCall>(
+        reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+    if (deleteKey == nullptr || toError == nullptr) return ERROR_CALL_NOT_IMPLEMENTED;
+    return static_cast<LSTATUS>(toError(deleteKey(key)));
+}
+
 // Every key is opened as itself, so a link shows no subkeys of its own and goes alone.
 LSTATUS DeleteOpenTree(HKEY key) {
     for (;;) {
@@ -74,7 +83,7 @@ LSTATUS DeleteOpenTree(HKEY key) {
         // A subkey that stays would come first again: stop at it.
         if (status != ERROR_SUCCESS) return status;
     }
-    return static_cast<LSTATUS>(RtlNtStatusToDosError(NtDeleteKey(key)));
+    return DeleteOpenKey(key);
 }
 
 }  // namespace
