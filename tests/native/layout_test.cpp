@@ -91,10 +91,11 @@ TEST(MainLayout, NegativeSizeStopsThePass) {
             EXPECT_EQ(last.fontPoints, 0);
         }
     }
-    // The stopped text box keeps its new left and top.
+    // The stopped text box keeps its new left and top; the steps before it are placed whole.
     auto placements = window::LayoutPass(window::MainWindowSteps(), 150, 200);
     EXPECT_EQ(placements.back().a, 96);
     EXPECT_EQ(placements.back().b, 78);
+    ExpectBox(ByControl(placements), Control::cmdReference, {78, 78, 65, 19});
 }
 
 TEST(AboutLayout, FixedPlaces) {

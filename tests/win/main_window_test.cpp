@@ -2,9 +2,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "platform/failure.h"
 #include "platform/unique.h"
@@ -12,6 +12,7 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
+#include "tolvane/window/geometry_rules.h"
 
 namespace startup = tolvane::startup;
 namespace window = tolvane::window;
@@ -155,21 +156,96 @@ TEST_F(MainWindow, ResizeLaysOutAndWritesStateAndSize) {
     EXPECT_EQ(StoredValue(L"Position", L"WindowState"), L"0");
 }
 
-TEST_F(MainWindow, TooSmallClientStopsTheLayoutButStillWritesTheSize) {
+// Resizing stops at the layout's minimum client area, which is still written. How the layout
+// stops on a smaller client area is in the native layout table.
+TEST_F(MainWindow, ResizeStopsAtTheMinimumAndWritesThatSize) {
     form = testsupport::OpenMainWindow();
-    const RECT list = Placed(Control::lvwPracSoft);
-    const RECT label = Placed(Control::lblPracFile);
-    ResizeClient(150, 200);
-    ExpectPlaced(Control::cmdReference, 78, 78, 65, 19);
-    RECT path = Placed(Control::txtPracPath);
-    EXPECT_EQ(path.left, 96);
-    EXPECT_EQ(path.top, 78);
-    const RECT listAfter = Placed(Control::lvwPracSoft);
-    const RECT labelAfter = Placed(Control::lblPracFile);
-    EXPECT_TRUE(EqualRect(&list, &listAfter));
-    EXPECT_TRUE(EqualRect(&label, &labelAfter));
-    EXPECT_EQ(StoredValue(L"Position", L"Width"), L"150");
-    EXPECT_EQ(StoredValue(L"Position", L"Height"), L"200");
+    const window::PixelSize minimum = window::MainWindowMinimumClient();
+    struct Case {
+        int width, height;
+        LONG expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {150, 200, minimum.width, minimum.height},
+        {150, 300, minimum.width, 300},
+        {500, 100, 500, minimum.height},
+        {minimum.width, minimum.height, minimum.width, minimum.height},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        ResizeClient(c.width, c.height);
+        const LONG w = c.expectedWidth, h = c.expectedHeight;
+        EXPECT_EQ(ClientSize().cx, w);
+        EXPECT_EQ(ClientSize().cy, h);
+        EXPECT_EQ(StoredValue(L"Position", L"Width"), std::to_wstring(w));
+        EXPECT_EQ(StoredValue(L"Position", L"Height"), std::to_wstring(h));
+        // The pass ran to its end.
+        ExpectPlaced(Control::cmdReference, w - 72, h - 122, 65, 19);
+        ExpectPlaced(Control::txtPracPath, 96, h - 122, w - 167, 19);
+        ExpectPlaced(Control::lvwPracSoft, 8, 24, w - 15, h - 153);
+        ExpectPlaced(Control::lblPracPath, 16, h - 120, 81, 17);
+    }
+    // What a drag of the border is limited by.
+    MINMAXINFO info{};
+    SendMessageW(form->hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    ResizeClient(minimum.width, minimum.height);
+    RECT outer;
+    GetWindowRect(form->hwnd, &outer);
+    EXPECT_EQ(info.ptMinTrackSize.x, outer.right - outer.left);
+    EXPECT_EQ(info.ptMinTrackSize.y, outer.bottom - outer.top);
+}
+
+// Stored values that would give a window the user cannot use or reach open at the first start's
+// size and place; usable ones near the limits are kept.
+TEST_F(MainWindow, UnusableStoredGeometryOpensAtTheDefaults) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT work = monitor.rcWork;
+    const window::PixelSize minimum = window::MainWindowMinimumClient();
+    auto twips = [](LONG pixels) { return std::to_wstring(pixels * 15); };
+    // Each start is slow under Wine, so each case pairs a size with a place.
+    struct Case {
+        const wchar_t* name;
+        std::wstring width, height, left, top;  // empty: not stored
+        LONG clientWidth, clientHeight, x, y;
+    };
+    const Case cases[] = {
+        {L"zero size, above the screen", L"0", L"0", L"1200", twips(work.top - 200), 368, 218, 80, 80},
+        {L"negative size, one pixel above the screen", L"-500", L"-500", L"1200", twips(work.top - 1), 368, 218, 80,
+         80},
+        {L"size 1, left 1e11", L"1", L"1", L"100000000000", L"1200", 368, 218, 80, 80},
+        {L"size 1e11, top 1e11", L"100000000000", L"100000000000", L"1200", L"100000000000", 368, 218, 80, 80},
+        {L"1e11 as an exponent, place 0 and -500", L"1e11", L"1e11", L"0", L"-500", 368, 218, 80, 80},
+        {L"as large as the work area, a few pixels of caption", std::to_wstring(work.right - work.left),
+         std::to_wstring(work.bottom - work.top), twips(work.right - 5), L"1200", 368, 218, 80, 80},
+        {L"just under the minimum", std::to_wstring(minimum.width - 1), std::to_wstring(minimum.height - 1), L"",
+         L"", 368, 218, 80, 80},
+        {L"the minimum, partly off the left with the caption reachable", std::to_wstring(minimum.width),
+         std::to_wstring(minimum.height), twips(work.left - 100), twips(work.top), minimum.width, minimum.height,
+         work.left - 100, work.top},
+        {L"one size bad", L"0", L"300", L"1500", L"3000", 368, 300, 100, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        testsupport::ClearSettings();
+        if (!c.width.empty()) StoreValue(L"Position", L"Width", c.width);
+        if (!c.height.empty()) StoreValue(L"Position", L"Height", c.height);
+        if (!c.left.empty()) StoreValue(L"Position", L"Left", c.left);
+        if (!c.top.empty()) StoreValue(L"Position", L"Top", c.top);
+        form = testsupport::OpenMainWindow();
+        EXPECT_EQ(ClientSize().cx, c.clientWidth);
+        EXPECT_EQ(ClientSize().cy, c.clientHeight);
+        RECT outer;
+        GetWindowRect(form->hwnd, &outer);
+        EXPECT_EQ(outer.left, c.x);
+        EXPECT_EQ(outer.top, c.y);
+        // The fallback is not written back: the store keeps what it had until the user acts.
+        if (!c.width.empty()) {
+            EXPECT_EQ(StoredValue(L"Position", L"Width"), c.width);
+        }
+    }
 }
 
 TEST_F(MainWindow, MaximiseWritesOnlyTheStateAndMinimiseNothing) {

@@ -134,6 +134,9 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         case WM_SIZE:
             if (form.Control(Control::lblPracFile) != nullptr) ResizeMainWindow(form);
             return 0;
+        case WM_GETMINMAXINFO:  // also asked during creation, before WM_CREATE names the window
+            if (form.hwnd != nullptr) LimitTrackingSize(form, *reinterpret_cast<MINMAXINFO*>(lParam));
+            return 0;
         case WM_PAINT:
             PaintLines(form);
             return 0;

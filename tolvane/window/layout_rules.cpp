@@ -17,7 +17,7 @@ constexpr Term W(int16_t base) { return Term{base, 1, 0}; }
 constexpr Term H(int16_t base) { return Term{base, 0, 1}; }
 constexpr Term N(int16_t base) { return Term{base, 0, 0}; }
 
-// The main window is designed for a client area of 368 × 226.
+// The main window is designed for a client area of kMainDesignWidth × kMainDesignHeight (368 × 226).
 constexpr std::array kMainSteps{
     Step{C::linGray, K::Line, N(-8), W(8), N(0), N(0), 0},
     Step{C::linWhite, K::Line, N(-8), W(8), N(1), N(1), 0},

@@ -50,6 +50,9 @@ struct Placement {
     int16_t fontPoints;  // 0 when the font is not set
 };
 
+// The client size the main window's table is designed for.
+inline constexpr int16_t kMainDesignWidth = 368, kMainDesignHeight = 226;
+
 std::span<const Step> MainWindowSteps();
 std::span<const Step> AboutBoxSteps();
 

@@ -1,11 +1,12 @@
 #include "tolvane/window/main_layout.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/settings_keys.h"
+#include "tolvane/window/geometry_rules.h"
 
 namespace tolvane::window {
 namespace {
@@ -13,7 +14,8 @@ namespace {
 using settings::NumberType;
 using startup::Section;
 
-constexpr double kDefaultWidth = 368, kDefaultHeight = 218, kDefaultPosition = 1200;
+constexpr PixelSize kDefaultClient{368, 218};
+constexpr double kDefaultPosition = 1200;
 
 RECT ChildRect(HWND parent, HWND child) {
     RECT r{};
@@ -74,6 +76,43 @@ SIZE ClientSize(HWND hwnd) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
+// The borders, caption and menu bar the window has now around its client area.
+PixelSize FrameSize(HWND hwnd) {
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    const SIZE client = ClientSize(hwnd);
+    return {outer.right - outer.left - client.cx, outer.bottom - outer.top - client.cy};
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& r = info.rcWork;
+        reinterpret_cast<std::vector<PixelRect>*>(data)->push_back({r.left, r.top, r.right, r.bottom});
+    }
+    return TRUE;
+}
+
+// The monitors' work areas and what of the window must show on one of them.
+struct ScreenFacts {
+    std::vector<PixelRect> workAreas;
+    Screens screens;
+
+    explicit ScreenFacts(HWND hwnd) {
+        EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&workAreas));
+        // The caption's lower edge: the window's top border and caption, without the menu bar.
+        RECT caption{0, 0, 0, 0};
+        AdjustWindowRectEx(&caption, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+        // The buttons take one end of the caption and the icon the other; four button widths
+        // leave some bare caption to drag whichever end shows.
+        screens = {workAreas, FrameSize(hwnd), -caption.top, 4 * GetSystemMetrics(SM_CXSIZE)};
+    }
+    ScreenFacts(const ScreenFacts&) = delete;
+    ScreenFacts& operator=(const ScreenFacts&) = delete;
+};
+
 }  // namespace
 
 void PlaceControl(FrmMain& form, HWND control, int16_t left, int16_t top,
@@ -130,35 +169,40 @@ void SaveWindowPosition(FrmMain& form) {
 }
 
 void RestoreWindowSize(FrmMain& form) {
-    const double width = startup::ReadSettingNumber(Section::Position, IDS_KEY_WIDTH, NumberType::Single, kDefaultWidth);
-    const double height = startup::ReadSettingNumber(Section::Position, IDS_KEY_HEIGHT, NumberType::Single, kDefaultHeight);
-    RECT outer{};
-    GetWindowRect(form.hwnd, &outer);
-    const SIZE client = ClientSize(form.hwnd);
-    // The borders and caption the window has now, added to the stored client size.
-    const long outerWidth = std::lround(width) + (outer.right - outer.left - client.cx);
-    const long outerHeight = std::lround(height) + (outer.bottom - outer.top - client.cy);
-    SetWindowPos(form.hwnd, nullptr, 0, 0, std::max(outerWidth, 0L), std::max(outerHeight, 0L),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const double width =
+        startup::ReadSettingNumber(Section::Position, IDS_KEY_WIDTH, NumberType::Single, kDefaultClient.width);
+    const double height =
+        startup::ReadSettingNumber(Section::Position, IDS_KEY_HEIGHT, NumberType::Single, kDefaultClient.height);
+    const ScreenFacts facts(form.hwnd);
+    // A size the layout cannot hold, or one beyond the screens, opens as a first start does.
+    const PixelSize client =
+        UsableClientSize(width, height, MainWindowMinimumClient(), kDefaultClient, facts.screens);
+    // The borders and caption the window has now, added to the client size.
+    SetWindowPos(form.hwnd, nullptr, 0, 0, client.width + facts.screens.frame.width,
+                 client.height + facts.screens.frame.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void RestoreWindowPosition(FrmMain& form) {
-    double left = startup::ReadSettingNumber(Section::Position, IDS_KEY_LEFT, NumberType::Single, kDefaultPosition);
-    double top = startup::ReadSettingNumber(Section::Position, IDS_KEY_TOP, NumberType::Single, kDefaultPosition);
+    const double left = startup::ReadSettingNumber(Section::Position, IDS_KEY_LEFT, NumberType::Single, kDefaultPosition);
+    const double top = startup::ReadSettingNumber(Section::Position, IDS_KEY_TOP, NumberType::Single, kDefaultPosition);
     RECT outer{};
     GetWindowRect(form.hwnd, &outer);
-    auto placed = [&](double l, double t) {
-        const long x = std::lround(l / form.TwipsPerPixelX());
-        const long y = std::lround(t / form.TwipsPerPixelY());
-        return RECT{x, y, x + (outer.right - outer.left), y + (outer.bottom - outer.top)};
-    };
-    RECT target = placed(left, top);
-    // A window stored on a screen that is gone opens where a first start puts it.
-    if (MonitorFromRect(&target, MONITOR_DEFAULTTONULL) == nullptr) {
-        target = placed(kDefaultPosition, kDefaultPosition);
-    }
-    SetWindowPos(form.hwnd, nullptr, target.left, target.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const ScreenFacts facts(form.hwnd);
+    // A place whose caption bar the user could not reach opens where a first start puts it.
+    const PixelPoint at = UsableWindowPlace({left, top}, {kDefaultPosition, kDefaultPosition}, form.TwipsPerPixelX(),
+                                            form.TwipsPerPixelY(), {outer.right - outer.left, outer.bottom - outer.top},
+                                            facts.screens);
+    SetWindowPos(form.hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void LimitTrackingSize(FrmMain& form, MINMAXINFO& info) {
+    const PixelSize minimum = MainWindowMinimumClient();
+    // From the styles, not the window's rectangles: this is asked while minimised too.
+    RECT frame{0, 0, minimum.width, minimum.height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(form.hwnd, GWL_STYLE)),
+                       GetMenu(form.hwnd) != nullptr, static_cast<DWORD>(GetWindowLongPtrW(form.hwnd, GWL_EXSTYLE)));
+    info.ptMinTrackSize.x = frame.right - frame.left;
+    info.ptMinTrackSize.y = frame.bottom - frame.top;
 }
 
 }  // namespace tolvane::window

@@ -18,8 +18,12 @@ void ResizeMainWindow(FrmMain& form);
 // Writes "Left" and "Top" in twips while the window is in the normal state.
 void SaveWindowPosition(FrmMain& form);
 
-// Start-up: the stored client size and outer position.
+// Start-up: the stored client size and outer position, each where it gives a usable window,
+// else the first start's.
 void RestoreWindowSize(FrmMain& form);
 void RestoreWindowPosition(FrmMain& form);
+
+// The smallest outer size resizing may reach: the layout's minimum client area.
+void LimitTrackingSize(FrmMain& form, MINMAXINFO& info);
 
 }  // namespace tolvane::window
