@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tolvane/launchlist/data_file_codec.h"
+#include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
 
@@ -15,15 +16,6 @@ namespace tolvane::launchlist {
 namespace {
 
 void RestoreDefaultPointer() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
-
-std::wstring FullPath(const std::wstring& path) {
-    DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (length == 0) return {};
-    std::wstring full(length, L'\0');
-    length = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
-    full.resize(length);
-    return full;
-}
 
 // A whole path in the form the system takes at any length.
 std::wstring ExtendedForm(const std::wstring& full) {
@@ -35,7 +27,7 @@ std::wstring ExtendedForm(const std::wstring& full) {
 // The path as given while it is short; a long one in the form that has no length limit.
 std::wstring SystemPath(const std::wstring& path) {
     if (path.size() < MAX_PATH - 12) return path;
-    const std::wstring full = FullPath(path);
+    const std::wstring full = paths::FullPath(path);
     return full.empty() ? path : ExtendedForm(full);
 }
 
@@ -67,7 +59,7 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 
 // The file a save writes: for a link, the file it points to, so that the link stays a link.
 std::wstring SaveTarget(const std::wstring& path) {
-    const std::wstring full = FullPath(path);
+    const std::wstring full = paths::FullPath(path);
     if (full.empty()) return {};
     const std::wstring extended = ExtendedForm(full);
     platform::UniqueFile file(CreateFileW(extended.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -98,9 +98,9 @@ std::wstring StoredForm(std::wstring rest) {
     return rest + L"\\" + result;
 }
 
-// "." and ".." resolved and "/" read as "\\", as the system reads an absolute path; the text
-// itself when the system cannot make it whole.
-std::wstring WholePath(const std::wstring& path) {
+}  // namespace
+
+std::wstring FullPath(const std::wstring& path) {
     const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (size == 0) return path;
     std::wstring whole(size, L'\0');
@@ -109,8 +109,6 @@ std::wstring WholePath(const std::wstring& path) {
     whole.resize(length);
     return whole;
 }
-
-}  // namespace
 
 int SearchFailureNumber(DWORD error) {
     for (const ErrorFailure& entry : kSearchFailures)
@@ -168,7 +166,7 @@ bool PathExists(const std::wstring& path, bool kindTest, bool folderWanted) {
 }
 
 std::wstring GetActualPathName(const std::wstring& path) {
-    const std::wstring whole = IsAbsolutePath(path) ? WholePath(path) : path;
+    const std::wstring whole = IsAbsolutePath(path) ? FullPath(path) : path;
     const bool endedWithBackslash = !whole.empty() && whole.back() == L'\\';
     // The longest part that exists takes its stored form; what follows it stays as typed.
     std::wstring existing = SetTrailingBackslash(whole, false);

@@ -27,6 +27,10 @@ private:
     DWORD mask_;
 };
 
+// The path made whole as the system reads it: "." and ".." resolved, "/" as "\\", a relative
+// path taken from the current folder. The text itself when the system cannot.
+std::wstring FullPath(const std::wstring& path);
+
 // The failure number for an error of starting a directory search: 52, 53, or 5 for the rest.
 int SearchFailureNumber(DWORD error);
 

@@ -77,6 +77,8 @@
 #define IDS_SAVE_FIELD_TOO_LONG 69
 #define IDS_SAVE_UNREPRESENTABLE 70
 #define IDS_SAVE_TOO_MANY_ROWS 71
+#define IDS_START_FAILURES 72
+#define IDS_START_NO_PROGRAM 73
 
 // Texts of the windows (captions, column headers), above the fixed range.
 #define IDS_MAIN_CAPTION 1000

@@ -112,11 +112,11 @@ void RestoreMainWindow(window::FrmMain& form) {
     form.startingUp = false;
 }
 
-void QuitProgram() {
+void QuitProgram(unsigned exitCode) {
     if (frmMain != nullptr) window::QuitHelp(*frmMain);
     frmMain = nullptr;  // no handler reaches the form while its window goes
     theForm.reset();
-    ExitProcess(0);
+    ExitProcess(exitCode);
 }
 
 void ReportUnexpectedError(int16_t location) {

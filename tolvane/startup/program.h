@@ -24,7 +24,7 @@ void RecordProgramStart();
 // the list, the association check mark and the position; then the form is shown.
 void RestoreMainWindow(window::FrmMain& form);
 // Destroys the windows and ends the process at once, asking nothing and saving nothing.
-[[noreturn]] void QuitProgram();
+[[noreturn]] void QuitProgram(unsigned exitCode = 0);
 // Shows the three boxes of the unexpected-failure report for the exception being handled,
 // then ends the program. Call only from a catch block.
 [[noreturn]] void ReportUnexpectedError(int16_t location);
