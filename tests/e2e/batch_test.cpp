@@ -129,31 +129,75 @@ TEST_F(Batch, StartsProgramsAndDocumentsInTheirWindowStates) {
     EXPECT_EQ(documentWithArguments->currentFolder, work);
 }
 
-TEST_F(Batch, MissingFileIsReportedAtItsTurnBetweenTheStarts) {
+TEST_F(Batch, EveryEntryStartsBeforeOneSummaryOfTheFailedAndTheirCountIsTheExitCode) {
+    const std::wstring missingOne = folder_ + L"deleted.exe";
+    const std::wstring missingTwo = folder_ + L"gone\\also deleted.exe";
     const std::wstring list = DataFile(L"list.tvd", {
         {probe_, L"", L"first", launchlist::kNormal, launchlist::kRun},
-        {folder_ + L"deleted.exe", L"", L"", launchlist::kNormal, launchlist::kRun},
-        {folder_ + L"work", L"", L"", launchlist::kNormal, launchlist::kRun},  // a folder
+        {missingOne, L"", L"", launchlist::kNormal, launchlist::kRun},
+        {probe_, L"", L"third", launchlist::kNormal, launchlist::kRun},
+        {missingTwo, L"", L"", launchlist::kNormal, launchlist::kRun},
         {probe_, L"", L"last", launchlist::kNormal, launchlist::kRun},
+        {folder_ + L"not run.exe", L"", L"", launchlist::kNormal, launchlist::kStop},
     });
     e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
-    for (int box = 0; box < 2; ++box) {
+    auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+    ASSERT_TRUE(shown);
+    // While the box is still up: no start waited for it.
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 3));
+    const auto records = Records();
+    EXPECT_EQ(records.size(), 3u);
+    for (const wchar_t* tail : {L" first", L" third", L" last"}) EXPECT_NE(FindRecord(records, tail), nullptr) << tail;
+    EXPECT_EQ(shown->title, L"Tolvane");
+    EXPECT_EQ(shown->text, L"次の項目を起動できませんでした。\n\n" + missingOne + L"\nファイルが存在しません。\n\n" +
+                               missingTwo + L"\nファイルが存在しません。");
+    EXPECT_EQ(e2e::ButtonIds(shown->window), std::vector<int>{IDOK});
+    EXPECT_EQ(e2e::MessageBoxIcon(shown->window), e2e::BoxIcon::Error);
+    ASSERT_TRUE(e2e::Press(shown->window, IDOK));
+    DWORD code = 99;
+    ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+    EXPECT_EQ(code, 2u) << "the number of entries marked to run that did not start";
+}
+
+TEST_F(Batch, AListThatRunsItselfStopsAfterOneLevel) {
+    const std::wstring listPath = folder_ + L"self.tvd";
+    const std::wstring tolvanePath = e2e::TestFolder() + L"\\TOLVANE.EXE";
+    const std::wstring list = DataFile(L"self.tvd", {
+        {probe_, L"", L"ran", launchlist::kNormal, launchlist::kRun},
+        {tolvanePath, L"", L"-p \"" + listPath + L"\"", launchlist::kNormal, launchlist::kRun},
+    });
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+    DWORD code = 99;
+    ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+    EXPECT_EQ(code, 0u) << "the second run started; it is the one that refuses";
+    // The second run names the list in its summary and runs nothing.
+    auto shown = e2e::WaitForMessageBox(0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, L"次の項目を起動できませんでした。\n\n" + listPath +
+                               L"\nこのデータファイルは呼び出し元で一括起動中のため、もう一度は起動しません。");
+    ASSERT_TRUE(e2e::Press(shown->window, IDOK));
+    ASSERT_TRUE(e2e::WaitUntilGone(shown->window));
+    Sleep(500);
+    EXPECT_EQ(Records().size(), 1u);
+    EXPECT_FALSE(e2e::WaitForMessageBox(0, 300)) << "no third level";
+}
+
+TEST_F(Batch, UsageBoxForEachSwitch) {
+    for (const wchar_t* arguments : {L"/?", L"-?", L"-h"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(arguments)));
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", arguments);
         auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
-        ASSERT_TRUE(shown) << "box " << box;
+        ASSERT_TRUE(shown);
         EXPECT_EQ(shown->title, L"Tolvane");
-        EXPECT_EQ(shown->text, L"ファイルが存在しません。");
-        EXPECT_EQ(e2e::ButtonIds(shown->window), std::vector<int>{IDOK});
-        EXPECT_EQ(e2e::MessageBoxIcon(shown->window), e2e::BoxIcon::Error);
-        ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
-        const auto records = Records();
-        EXPECT_EQ(records.size(), 1u) << "the last entry waits for the box";
+        EXPECT_EQ(shown->text.rfind(L"使い方:", 0), 0u) << testing::PrintToString(shown->text);
+        for (const wchar_t* part : {L"TOLVANE.EXE -p ファイル", L"32768", L"32769"})
+            EXPECT_NE(shown->text.find(part), std::wstring::npos) << testing::PrintToString(std::wstring(part));
+        EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), kMainClass).empty()) << "no editor";
         ASSERT_TRUE(e2e::Press(shown->window, IDOK));
-        ASSERT_TRUE(e2e::WaitUntilGone(shown->window));
+        DWORD code = 99;
+        ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+        EXPECT_EQ(code, 0u);
     }
-    ASSERT_TRUE(tolvane.WaitForExit());
-    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2));
-    EXPECT_NE(FindRecord(Records(), L" last"), nullptr);
-    EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), kMainClass).empty());
 }
 
 TEST_F(Batch, CommandLineTable) {
@@ -161,24 +205,27 @@ TEST_F(Batch, CommandLineTable) {
     struct Case {
         std::wstring arguments;
         size_t starts;
+        DWORD exitCode;  // no data file: 32768
     };
     const Case cases[] = {
-        {L"-p \"" + list + L"\"", 1},
-        {L"-P \"" + list + L"\"", 1},
-        {L"-p " + list, 1},  // unquoted, with a blank in the name
-        {L"   -p " + list + L"   ", 1},
-        {L"-p", 0},
-        {L"-p " + folder_ + L"work", 0},
-        {L"-p " + folder_ + L"missing.tvd", 0},
-        {L"-p" + list, 0},          // glued: the first character of the name is dropped
-        {L"-p  " + list, 0},        // two blanks: the name starts with a blank
+        {L"-p \"" + list + L"\"", 1, 0},
+        {L"-P \"" + list + L"\"", 1, 0},
+        {L"-p " + list, 1, 0},  // unquoted, with a blank in the name
+        {L"   -p " + list + L"   ", 1, 0},
+        {L"-p", 0, 32768},
+        {L"-p " + folder_ + L"work", 0, 32768},
+        {L"-p " + folder_ + L"missing.tvd", 0, 32768},
+        {L"-p" + list, 0, 32768},          // glued: the first character of the name is dropped
+        {L"-p  " + list, 0, 32768},        // two blanks: the name starts with a blank
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         DeleteFileW(log_.c_str());
         platform::DeleteTree(HKEY_CURRENT_USER, kNode);
         e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", c.arguments);
-        ASSERT_TRUE(tolvane.WaitForExit()) << "a batch run never stays";
+        DWORD code = 99;
+        ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code)) << "a batch run never stays";
+        EXPECT_EQ(code, c.exitCode);
         EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), L"#32770").empty());
         if (c.starts > 0) {
             ASSERT_TRUE(e2e::WaitForProbeRecords(log_, c.starts));

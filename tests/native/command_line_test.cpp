@@ -43,7 +43,33 @@ TEST(CommandLine, Grammar) {
         const startup::CommandLine parsed = ParseCommandLine(cases[i].text);
         EXPECT_EQ(parsed.batch, cases[i].batch) << "case " << i;
         EXPECT_EQ(parsed.name, cases[i].name) << "case " << i;
+        EXPECT_FALSE(parsed.usage) << "case " << i;
     }
+}
+
+TEST(CommandLine, UsageIsAskedByTheSwitchAlone) {
+    for (const wchar_t* text : {L"/?", L"-?", L"-h", L"-H", L" /h ", L"/H"}) {
+        const startup::CommandLine parsed = ParseCommandLine(text);
+        EXPECT_TRUE(parsed.usage) << testing::PrintToString(std::wstring(text));
+        EXPECT_FALSE(parsed.batch);
+        EXPECT_EQ(parsed.name, L"");
+    }
+    for (const wchar_t* text : {L"/? x", L"-help", L"-h.tvd", L"-p /?", L"?"})
+        EXPECT_FALSE(ParseCommandLine(text).usage) << testing::PrintToString(std::wstring(text));
+}
+
+TEST(CommandLine, ChainOfRunningLists) {
+    EXPECT_FALSE(startup::ChainHolds(L"", L"C:\\a.tvd"));
+    const std::wstring one = startup::ChainWith(L"", L"C:\\Lists\\a.tvd");
+    EXPECT_EQ(one, L"C:\\Lists\\a.tvd");
+    const std::wstring two = startup::ChainWith(one, L"D:\\b.tvd");
+    EXPECT_EQ(two, L"C:\\Lists\\a.tvd|D:\\b.tvd");
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"C:\\Lists\\a.tvd", true}, {L"c:\\lists\\A.TVD", true}, {L"D:\\b.tvd", true},
+        {L"C:\\Lists\\a.tv", false}, {L"C:\\Lists", false},        {L"", false},
+        {L"a.tvd|D:\\b.tvd", false},
+    };
+    for (const auto& [path, held] : cases) EXPECT_EQ(startup::ChainHolds(two, path), held) << testing::PrintToString(std::wstring(path));
 }
 
 TEST(LaunchRules, ShowCommandsAndDocumentParameters) {

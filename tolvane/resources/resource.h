@@ -79,6 +79,8 @@
 #define IDS_SAVE_TOO_MANY_ROWS 71
 #define IDS_START_FAILURES 72
 #define IDS_START_NO_PROGRAM 73
+#define IDS_USAGE 74
+#define IDS_LIST_ALREADY_RUNNING 75
 
 // Texts of the windows (captions, column headers), above the fixed range.
 #define IDS_MAIN_CAPTION 1000

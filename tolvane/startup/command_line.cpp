@@ -4,23 +4,53 @@
 
 #include <vector>
 
+#include "platform/prompts.h"
+#include "platform/text.h"
 #include "tolvane/launchlist/data_file.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/startup/batch.h"
 #include "tolvane/startup/command_line_rules.h"
+#include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
 
 namespace tolvane::startup {
+namespace {
+
+// Inherited by everything a run starts, so a batch run further down the chain sees it.
+const wchar_t kRunningListsVariable[] = L"TOLVANE_RUNNING_LISTS";
+
+std::wstring EnvironmentText(const wchar_t* name) {
+    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0) return {};
+    std::wstring text(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(name, text.data(), size);
+    text.resize(length < size ? length : 0);
+    return text;
+}
+
+}  // namespace
 
 void HandleCommandLine(std::wstring_view commandLine, window::FrmMain& form) {
     const CommandLine command = ParseCommandLine(ArgumentText(commandLine));
     launchlist::LaunchList& list = form.list;
+    if (command.usage) {
+        platform::ShowTextMessage(form.hwnd, IDS_USAGE, MB_OK | MB_ICONINFORMATION);
+        QuitProgram();
+    }
     if (command.batch) {
-        if (!paths::PathExists(command.name, true, false) || !launchlist::ReadDataFile(command.name, list, form.hwnd))
-            QuitProgram(kExitNoDataFile);
+        if (!paths::PathExists(command.name, true, false)) QuitProgram(kExitNoDataFile);
+        // A list that starts itself, directly or further down, would start without end.
+        const std::wstring listPath = paths::FullPath(command.name);
+        const std::wstring chain = EnvironmentText(kRunningListsVariable);
+        if (ChainHolds(chain, listPath)) {
+            ReportStartFailures({{command.name, platform::LoadText(IDS_LIST_ALREADY_RUNNING)}}, form.hwnd);
+            QuitProgram(kExitAlreadyRunning);
+        }
+        SetEnvironmentVariableW(kRunningListsVariable, ChainWith(chain, listPath).c_str());
+        if (!launchlist::ReadDataFile(command.name, list, form.hwnd)) QuitProgram(kExitNoDataFile);
         const std::vector<StartFailure> failures =
-            RunLaunchList(list, form.hwnd, paths::GetFolderPart(paths::FullPath(command.name)));
+            RunLaunchList(list, form.hwnd, paths::GetFolderPart(listPath));
         ReportStartFailures(failures, form.hwnd);
         QuitProgram(static_cast<unsigned>(failures.size()));
     }

@@ -10,8 +10,11 @@ namespace tolvane::startup {
 // A batch run's exit code is the number of entries marked to run that could not be started;
 // a data file that is missing or cannot be read gives this, more than any list holds.
 constexpr UINT kExitNoDataFile = 32768;
+// A batch run of a list that a run further up the chain is running: it does not run again.
+constexpr UINT kExitAlreadyRunning = 32769;
 
-// Batch mode ("-p" and a data file): reads and runs the file, then ends the program.
+// "/?" shows how to call the program and ends it. Batch mode ("-p" and a data file): reads and
+// runs the file, reports what could not be started and ends the program with the exit code.
 // Otherwise opens a data file named alone on the command line in the form.
 void HandleCommandLine(std::wstring_view commandLine, window::FrmMain& form);
 

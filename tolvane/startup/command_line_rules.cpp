@@ -1,6 +1,8 @@
 // platform-free
 #include "tolvane/startup/command_line_rules.h"
 
+#include <cwctype>
+
 #include "tolvane/paths/path_rules.h"
 
 namespace tolvane::startup {
@@ -10,6 +12,15 @@ std::wstring_view TrimBlanks(std::wstring_view text) {
     while (!text.empty() && text.back() == L' ') text.remove_suffix(1);
     return text;
 }
+
+bool SameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towupper(static_cast<std::wint_t>(a[i])) != std::towupper(static_cast<std::wint_t>(b[i]))) return false;
+    return true;
+}
+
+constexpr wchar_t kChainSeparator = L'|';
 
 bool StartsWithBatchSwitch(std::wstring_view text) {
     return text.size() >= 2 && text[0] == L'-' && (text[1] == L'p' || text[1] == L'P');
@@ -30,11 +41,31 @@ std::wstring ArgumentText(std::wstring_view commandLine) {
 
 CommandLine ParseCommandLine(std::wstring_view argumentText) {
     const std::wstring_view text = TrimBlanks(argumentText);
+    constexpr std::wstring_view kUsage[] = {L"/?", L"-?", L"-h", L"-H", L"/h", L"/H"};
+    for (std::wstring_view form : kUsage)
+        if (text == form) return {false, L"", true};
     if (StartsWithBatchSwitch(text)) {
         const std::wstring_view name = text.size() > 3 ? text.substr(3) : std::wstring_view();
         return {true, paths::StripQuotes(std::wstring(name))};
     }
     return {false, paths::StripQuotes(std::wstring(text))};
+}
+
+bool ChainHolds(std::wstring_view chain, std::wstring_view listPath) {
+    while (!chain.empty()) {
+        const size_t end = chain.find(kChainSeparator);
+        if (SameIgnoringCase(chain.substr(0, end), listPath)) return true;
+        if (end == std::wstring_view::npos) break;
+        chain.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+std::wstring ChainWith(std::wstring_view chain, std::wstring_view listPath) {
+    std::wstring result(chain);
+    if (!result.empty()) result += kChainSeparator;
+    result += listPath;
+    return result;
 }
 
 }  // namespace tolvane::startup

@@ -13,11 +13,19 @@ struct CommandLine {
     bool batch = false;
     // The data file named, its surrounding quotes removed; not yet tested for existence.
     std::wstring name;
+    // "/?", "-?", "-h" or "/h" alone: the user asks how to call the program.
+    bool usage = false;
 };
 
 // Blanks around the text are ignored; "-p" in any case at the start means batch mode with the
 // name from the fourth character on (the third is skipped whatever it is). A name that begins
 // with a double quote loses its first and last characters.
 CommandLine ParseCommandLine(std::wstring_view argumentText);
+
+// The runs of data files in progress along a chain of batch runs, kept in an environment
+// variable that each run passes to what it starts: the full paths, separated by "|" (which no
+// path holds). Compared without regard to case.
+bool ChainHolds(std::wstring_view chain, std::wstring_view listPath);
+std::wstring ChainWith(std::wstring_view chain, std::wstring_view listPath);
 
 }  // namespace tolvane::startup
