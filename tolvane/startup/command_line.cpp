@@ -13,8 +13,7 @@
 
 namespace tolvane::startup {
 
-void HandleCommandLine(std::wstring_view commandLine, window::FrmMain& form) {
-    const CommandLine command = ParseCommandLine(ArgumentText(commandLine));
+void HandleCommandLine(const CommandLine& command, window::FrmMain& form) {
     launchlist::LaunchList& list = form.list;
     if (command.batch) {
         if (!paths::PathExists(command.name, true, false) || !launchlist::ReadDataFile(command.name, list, form.hwnd))

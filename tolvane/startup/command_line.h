@@ -1,8 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include <string_view>
-
+#include "tolvane/startup/command_line_rules.h"
 #include "tolvane/window/frm_main.h"
 
 namespace tolvane::startup {
@@ -13,6 +12,6 @@ constexpr UINT kExitNoDataFile = 32768;
 
 // Batch mode ("-p" and a data file): reads and runs the file, then ends the program.
 // Otherwise opens a data file named alone on the command line in the form.
-void HandleCommandLine(std::wstring_view commandLine, window::FrmMain& form);
+void HandleCommandLine(const CommandLine& command, window::FrmMain& form);
 
 }  // namespace tolvane::startup
