@@ -206,7 +206,7 @@ TEST_F(Batch, CommandLineTable) {
             Sleep(200);
         }
         EXPECT_EQ(Records().size(), c.starts);
-        // Every run that is not a refused second instance writes the version.
+        // Every batch run writes the version.
         platform::UniqueKey data = platform::OpenKey(HKEY_CURRENT_USER, std::wstring(kNode) + L"\\Tolvane\\Data");
         ASSERT_TRUE(data);
         EXPECT_EQ(platform::ReadStringValue(data.get(), L"Version"), L"102");
@@ -225,14 +225,16 @@ TEST_F(Batch, ANotDataFileShowsItsMessageAndStartsNothing) {
 }
 
 TEST_F(Batch, RunsWhileTheEditorIsOpenAndWhileAnotherRunAsks) {
-    const std::wstring asking = DataFile(L"newer.tvd", {{probe_, L"", L"held", launchlist::kNormal, launchlist::kRun}}, true);
+    const std::wstring asking =
+        DataFile(L"newer.tvd", {{probe_, L"", L"held", launchlist::kNormal, launchlist::kRun}}, true);
     const std::wstring list = DataFile(L"list.tvd", {{probe_, L"", L"ran", launchlist::kNormal, launchlist::kRun}});
     e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"");
     ASSERT_NE(e2e::WaitForMainWindow(editor.ProcessId(), kMainClass), nullptr);
     e2e::Program held = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + asking + L"\"");
     const auto question = e2e::WaitForMessageBox(held.ProcessId());
     ASSERT_TRUE(question);
-    EXPECT_EQ(question->text, L"現在より新しいバージョンで作成されています。\n正しく読み込まれない場合がありますが、開きますか？");
+    EXPECT_EQ(question->text,
+              L"現在より新しいバージョンで作成されています。\n正しく読み込まれない場合がありますが、開きますか？");
 
     RunToEnd(L"-p " + list);
     ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
@@ -265,15 +267,17 @@ TEST_F(Batch, ADataFileNamedWhileTheEditorIsOpenOpensThere) {
 }
 
 TEST_F(Batch, AChangedListIsOfferedForSavingBeforeAHandedFileOpens) {
-    const std::wstring first = DataFile(L"first.tvd", {{L"C:\\FIRST.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
-    const std::wstring handed = DataFile(L"handed.tvd", {{L"C:\\HANDED.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
+    const std::wstring first =
+        DataFile(L"first.tvd", {{L"C:\\FIRST.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
+    const std::wstring handed =
+        DataFile(L"handed.tvd", {{L"C:\\HANDED.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
     e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + first + L"\"");
     HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
     ASSERT_NE(window, nullptr);
     // The user adds a row.
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(GetDlgItem(window, IDC_TXT_PRAC_PATH), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\ADDED.EXE"),
-                        SMTO_ABORTIFHUNG, 5000, &ignored);
+    SendMessageTimeoutW(GetDlgItem(window, IDC_TXT_PRAC_PATH), WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>(L"C:\\ADDED.EXE"), SMTO_ABORTIFHUNG, 5000, &ignored);
     e2e::PostCommand(window, IDC_CMD_ADDITION);
     const std::vector<std::wstring> changed = {L"C:\\ADDED.EXE", L"C:\\FIRST.EXE"};
     ASSERT_TRUE(WaitForShownPaths(window, changed));
