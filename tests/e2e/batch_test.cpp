@@ -10,6 +10,7 @@
 #include "platform/unique.h"
 #include "tests/e2e/driver.h"
 #include "tolvane/launchlist/data_file_codec.h"
+#include "tolvane/resources/resource.h"
 
 namespace launchlist = tolvane::launchlist;
 using launchlist::LaunchEntry;
@@ -62,8 +63,10 @@ protected:
         return path;
     }
 
-    std::wstring DataFile(const std::wstring& name, const std::vector<LaunchEntry>& rows) const {
+    // A version above the program's makes the reader ask before it reads the rows.
+    std::wstring DataFile(const std::wstring& name, const std::vector<LaunchEntry>& rows, bool newer = false) const {
         launchlist::Encoded encoded = launchlist::EncodeDataFile(rows, false, platform::ToAnsi);
+        if (newer) encoded.bytes[2] = static_cast<char>(launchlist::kFormatVersion + 1);
         return File(name, encoded.bytes);
     }
 
@@ -82,6 +85,23 @@ protected:
 
 bool EndsWith(const std::wstring& text, const std::wstring& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The first column of the list view of the main window, as sorted here.
+std::vector<std::wstring> ShownPaths(HWND window) {
+    HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
+    std::vector<std::wstring> paths;
+    for (const auto& row : e2e::ReadListView(listView, 1)) paths.push_back(row[0]);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+bool WaitForShownPaths(HWND window, const std::vector<std::wstring>& expected) {
+    for (DWORD waited = 0; waited < e2e::kDefaultTimeoutMs; waited += 50) {
+        if (ShownPaths(window) == expected) return true;
+        Sleep(50);
+    }
+    return ShownPaths(window) == expected;
 }
 
 const e2e::ProbeRecord* FindRecord(const std::vector<e2e::ProbeRecord>& records, const std::wstring& tail) {
@@ -233,7 +253,7 @@ TEST_F(Batch, CommandLineTable) {
             Sleep(200);
         }
         EXPECT_EQ(Records().size(), c.starts);
-        // Every run that is not a refused second instance writes the version.
+        // Every batch run writes the version.
         platform::UniqueKey data = platform::OpenKey(HKEY_CURRENT_USER, std::wstring(kNode) + L"\\Tolvane\\Data");
         ASSERT_TRUE(data);
         EXPECT_EQ(platform::ReadStringValue(data.get(), L"Version"), L"102");
@@ -251,13 +271,82 @@ TEST_F(Batch, ANotDataFileShowsItsMessageAndStartsNothing) {
     EXPECT_TRUE(Records().empty());
 }
 
-TEST_F(Batch, NothingRunsWhileTheEditorIsOpen) {
+TEST_F(Batch, RunsWhileTheEditorIsOpenAndWhileAnotherRunAsks) {
+    const std::wstring asking =
+        DataFile(L"newer.tvd", {{probe_, L"", L"held", launchlist::kNormal, launchlist::kRun}}, true);
     const std::wstring list = DataFile(L"list.tvd", {{probe_, L"", L"ran", launchlist::kNormal, launchlist::kRun}});
     e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"");
     ASSERT_NE(e2e::WaitForMainWindow(editor.ProcessId(), kMainClass), nullptr);
+    e2e::Program held = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + asking + L"\"");
+    const auto question = e2e::WaitForMessageBox(held.ProcessId());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text,
+              L"現在より新しいバージョンで作成されています。\n正しく読み込まれない場合がありますが、開きますか？");
+
     RunToEnd(L"-p " + list);
-    Sleep(300);
-    EXPECT_TRUE(Records().empty());
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
+    EXPECT_NE(FindRecord(Records(), L" ran"), nullptr);
+
+    ASSERT_TRUE(e2e::Press(question->window, IDYES));
+    ASSERT_TRUE(held.WaitForExit());
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2));
+    EXPECT_NE(FindRecord(Records(), L" held"), nullptr);
+    EXPECT_TRUE(editor.Running());
+    EXPECT_TRUE(e2e::FindTopLevelWindows(editor.ProcessId(), L"#32770").empty()) << "the editor was not involved";
+}
+
+TEST_F(Batch, ADataFileNamedWhileTheEditorIsOpenOpensThere) {
+    DataFile(L"handed.tvd", {{L"C:\\HANDED.EXE", L"", L"", launchlist::kNormal, launchlist::kStop}});
+    e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"");
+    HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_MINIMIZE);
+
+    // As a double-click in the list's folder starts it: the name is relative to the second start.
+    e2e::Program second = e2e::Program::Start(L"TOLVANE.EXE", L"\"handed.tvd\"", folder_);
+    DWORD code = 99;
+    ASSERT_TRUE(second.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(WaitForShownPaths(window, {L"C:\\HANDED.EXE"}));
+    EXPECT_FALSE(IsIconic(window)) << "the editor comes to the front";
+    EXPECT_TRUE(e2e::FindTopLevelWindows(editor.ProcessId(), L"#32770").empty()) << "an unchanged list is not offered";
+    EXPECT_TRUE(Records().empty()) << "opening is not a batch run";
+}
+
+TEST_F(Batch, AChangedListIsOfferedForSavingBeforeAHandedFileOpens) {
+    const std::wstring first =
+        DataFile(L"first.tvd", {{L"C:\\FIRST.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
+    const std::wstring handed =
+        DataFile(L"handed.tvd", {{L"C:\\HANDED.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
+    e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + first + L"\"");
+    HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    // The user adds a row.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(GetDlgItem(window, IDC_TXT_PRAC_PATH), WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>(L"C:\\ADDED.EXE"), SMTO_ABORTIFHUNG, 5000, &ignored);
+    e2e::PostCommand(window, IDC_CMD_ADDITION);
+    const std::vector<std::wstring> changed = {L"C:\\ADDED.EXE", L"C:\\FIRST.EXE"};
+    ASSERT_TRUE(WaitForShownPaths(window, changed));
+
+    const struct {
+        int answer;
+        std::vector<std::wstring> shown;
+    } answers[] = {{IDCANCEL, changed}, {IDNO, {L"C:\\HANDED.EXE"}}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        e2e::Program second = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + handed + L"\"");
+        const auto question = e2e::WaitForMessageBox(editor.ProcessId());
+        ASSERT_TRUE(question);
+        EXPECT_EQ(question->text, L"リストの内容が変更されています。\n保存しますか？");
+        EXPECT_EQ(e2e::ButtonIds(question->window), (std::vector<int>{IDYES, IDNO, IDCANCEL}));
+        ASSERT_TRUE(second.WaitForExit()) << "the second start does not wait for the answer";
+        ASSERT_TRUE(e2e::Press(question->window, a.answer));
+        ASSERT_TRUE(e2e::WaitUntilGone(question->window));
+        Sleep(300);  // a file opened by mistake would show by now
+        EXPECT_TRUE(WaitForShownPaths(window, a.shown));
+    }
+    EXPECT_TRUE(e2e::FindTopLevelWindows(editor.ProcessId(), L"#32770").empty());
 }
 
 TEST_F(Batch, ADataFileNamedAloneOpensInTheWindow) {

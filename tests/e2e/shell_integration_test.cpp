@@ -123,11 +123,8 @@ std::optional<Started> ShellOpen(const std::wstring& file) {
     return Started(info.hProcess);
 }
 
-// TOLVANE holds this for its whole life.
-bool TolvaneRuns() {
-    platform::UniqueHandle instance(OpenMutexW(SYNCHRONIZE, FALSE, L"Local\\Morvik.Tolvane.Instance"));
-    return static_cast<bool>(instance);
-}
+// TOLVANE has its main window for its whole life; a batch run's stays hidden.
+bool TolvaneRuns() { return FindWindowW(kMainClass, nullptr) != nullptr; }
 
 void Exit(HWND window, const Started& program) {
     e2e::PostCommand(window, IDM_FILE_EXIT);
@@ -279,7 +276,7 @@ TEST_F(ShellIntegration, ShortcutMadeThroughTheInputBoxesRunsItsList) {
         }
         ASSERT_TRUE(PollUntil(e2e::kDefaultTimeoutMs, [&] { return FileExists(link); }));
         EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), L"#32770").empty()) << "success shows nothing";
-        // The batch run that follows would end at once while the editor runs.
+        // Closed, so that the only main window left to watch is the batch run's.
         Exit(window, tolvane);
     }
 

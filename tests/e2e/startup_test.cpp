@@ -1,4 +1,4 @@
-// TOLVANE started as a user starts it: first start, restart, second instance, failure report.
+// TOLVANE started as a user starts it: first start, restart, second start, failure report.
 #include <gtest/gtest.h>
 
 #include "platform/registry.h"
@@ -61,18 +61,22 @@ TEST_F(Startup, FirstStartAndRestartKeepTheSize) {
     EXPECT_EQ(ClientSize(window).cy, 268);
 }
 
-TEST_F(Startup, SecondInstanceEndsSilentlyWithoutWriting) {
+TEST_F(Startup, SecondStartBringsTheEditorForwardAndEndsWithoutWriting) {
     e2e::Program first = e2e::Program::Start(L"TOLVANE.EXE", L"");
-    ASSERT_NE(e2e::WaitForMainWindow(first.ProcessId(), kMainClass), nullptr);
+    HWND window = e2e::WaitForMainWindow(first.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
     platform::DeleteTree(HKEY_CURRENT_USER, kNode);
 
-    for (const wchar_t* arguments : {L"", L"-p C:\\nothing.tvd"}) {
-        e2e::Program second = e2e::Program::Start(L"TOLVANE.EXE", arguments);
-        DWORD code = 99;
-        ASSERT_TRUE(second.WaitForExit(e2e::kDefaultTimeoutMs, &code)) << arguments;
-        EXPECT_EQ(code, 0u);
-        EXPECT_FALSE(platform::OpenKey(HKEY_CURRENT_USER, kNode)) << "the second instance wrote";
-    }
+    e2e::Program second = e2e::Program::Start(L"TOLVANE.EXE", L"");
+    DWORD code = 99;
+    ASSERT_TRUE(second.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+    EXPECT_EQ(code, 0u);
+    for (DWORD waited = 0; IsIconic(window) && waited < e2e::kDefaultTimeoutMs; waited += 50) Sleep(50);
+    EXPECT_FALSE(IsIconic(window)) << "the editor is restored";
+    EXPECT_EQ(GetForegroundWindow(), window);
+    EXPECT_FALSE(platform::OpenKey(HKEY_CURRENT_USER, kNode)) << "the second start wrote";
     EXPECT_TRUE(first.Running());
     EXPECT_EQ(e2e::FindTopLevelWindows(first.ProcessId(), L"#32770").size(), 0u);
 }

@@ -65,6 +65,13 @@ void mnuFileOpen_Click(window::FrmMain& form) {
     // The view must not ask for the old rows while the dialog repaints it.
     window::RefreshListView(form);
     if (!AskFileName(form.hwnd, fileName, kOpenDialog)) return;
+    OpenListFile(form, fileName);
+}
+
+void OpenListFile(window::FrmMain& form, const std::wstring& fileName) {
+    LaunchList& list = form.list;
+    list.Clear();
+    list.CurrentFileName.clear();
     if (ReadDataFile(fileName, list, form.hwnd)) list.CurrentFileName = fileName;
     list.ListChanged = false;
     window::RefreshListView(form);

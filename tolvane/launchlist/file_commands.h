@@ -1,5 +1,7 @@
 #pragma once
 // The File menu commands New, Open, Save and Save As on the main window's launch list.
+#include <string>
+
 #include "tolvane/window/frm_main.h"
 
 namespace tolvane::launchlist {
@@ -8,6 +10,10 @@ namespace tolvane::launchlist {
 // question or the dialog, or when the save fails: the list must then stay. The save offer
 // never changes the list's file name or its changed flag.
 bool ConfirmSaveChanges(window::FrmMain& form);
+
+// Replaces the list with the file's rows, as Open does once a name is chosen; a file that
+// cannot be read leaves the list empty and untitled. Asks nothing about the rows it replaces.
+void OpenListFile(window::FrmMain& form, const std::wstring& fileName);
 
 void mnuFileNew_Click(window::FrmMain& form);
 void mnuFileOpen_Click(window::FrmMain& form);

@@ -31,8 +31,7 @@ std::wstring EnvironmentText(const wchar_t* name) {
 
 }  // namespace
 
-void HandleCommandLine(std::wstring_view commandLine, window::FrmMain& form) {
-    const CommandLine command = ParseCommandLine(ArgumentText(commandLine));
+void HandleCommandLine(const CommandLine& command, window::FrmMain& form) {
     launchlist::LaunchList& list = form.list;
     if (command.usage) {
         platform::ShowTextMessage(form.hwnd, IDS_USAGE, MB_OK | MB_ICONINFORMATION);

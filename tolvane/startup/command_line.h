@@ -1,8 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include <string_view>
-
+#include "tolvane/startup/command_line_rules.h"
 #include "tolvane/window/frm_main.h"
 
 namespace tolvane::startup {
@@ -16,6 +15,6 @@ constexpr UINT kExitAlreadyRunning = 32769;
 // "/?" shows how to call the program and ends it. Batch mode ("-p" and a data file): reads and
 // runs the file, reports what could not be started and ends the program with the exit code.
 // Otherwise opens a data file named alone on the command line in the form.
-void HandleCommandLine(std::wstring_view commandLine, window::FrmMain& form);
+void HandleCommandLine(const CommandLine& command, window::FrmMain& form);
 
 }  // namespace tolvane::startup

@@ -14,6 +14,8 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/shell/shell_commands.h"
 #include "tolvane/startup/command_line.h"
+#include "tolvane/startup/command_line_rules.h"
+#include "tolvane/startup/hand_over.h"
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/help.h"
@@ -31,7 +33,8 @@ namespace {
 
 static_assert(IDS_PRODUCT == platform::kTitleTextId, "the message boxes take their title from here");
 constexpr int kVersion = 102;
-// Held for the life of the process; a second process finds it and ends.
+// Held for the life of the editor; a second editor finds it and hands over to the first.
+// Batch runs neither take nor test it.
 const wchar_t kInstanceMutex[] = L"Local\\Morvik.Tolvane.Instance";
 platform::InstanceClaim instance;
 // The owner of the one main window.
@@ -84,12 +87,15 @@ void RestoreSortSettings(window::FrmMain& form) {
 }  // namespace
 
 void Main() {
-    if (AnotherInstanceRuns()) QuitProgram();
+    const CommandLine command = ParseCommandLine(ArgumentText(GetCommandLineW()));
+    // An editor that no running one takes the file from within a few seconds opens it itself.
+    if (!command.batch && AnotherInstanceRuns() && HandToRunningEditor(command.name)) QuitProgram();
     RecordProgramStart();
     theForm = window::LoadMainWindow();
     frmMain = theForm.get();
-    HandleCommandLine(GetCommandLineW(), *theForm);
+    HandleCommandLine(command, *theForm);
     RestoreMainWindow(*theForm);
+    MarkAsEditor(*theForm);
 }
 
 void RecordProgramStart() {
@@ -113,7 +119,10 @@ void RestoreMainWindow(window::FrmMain& form) {
 }
 
 void QuitProgram(unsigned exitCode) {
-    if (frmMain != nullptr) window::QuitHelp(*frmMain);
+    if (frmMain != nullptr) {
+        window::QuitHelp(*frmMain);
+        UnmarkEditor(*frmMain);
+    }
     frmMain = nullptr;  // no handler reaches the form while its window goes
     theForm.reset();
     ExitProcess(exitCode);

@@ -10,6 +10,7 @@
 #include "tolvane/launchlist/file_commands.h"
 #include "tolvane/paths/path_fields.h"
 #include "tolvane/resources/resource.h"
+#include "tolvane/startup/hand_over.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/list_columns.h"
 #include "tolvane/window/list_editing.h"
@@ -21,7 +22,6 @@ namespace tolvane::window {
 
 namespace {
 
-const wchar_t kClassName[] = L"TolvaneMainWindow";
 // The form's design font: 9.75 points.
 constexpr double kFormPoints = 9.75;
 
@@ -152,6 +152,15 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             if (header->idFrom == IDC_LVW_PRAC_SOFT && HandleListNotify(form, *header, result)) return result;
             break;
         }
+        case WM_COPYDATA:
+            return startup::ReceiveHandOver(form, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        case startup::WM_HANDED_OVER:
+            startup::OpenHandedFiles(form, true);
+            return 0;
+        case WM_TIMER:
+            if (wParam != startup::kHandOverTimer) break;
+            startup::OpenHandedFiles(form, false);
+            return 0;
         case WM_CONTEXTMENU:
             return 0;  // a right click opens nothing; the context-menu key is the list's own
         case WM_CLOSE:  // the close box and Alt+F4: as Exit
@@ -189,7 +198,7 @@ void RegisterMainClass(HINSTANCE instance) {
                                                GetSystemMetrics(SM_CYSMICON), 0));
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = kMainWindowClass.data();
     RegisterClassExW(&wc);  // a second registration in the same process fails harmlessly
 }
 
@@ -214,7 +223,7 @@ std::unique_ptr<FrmMain> LoadMainWindow() {
     form->popupMenu.reset(LoadMenuW(instance, MAKEINTRESOURCEW(IDM_POPUP)));
     form->accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN));
     const std::wstring caption = platform::LoadText(IDS_MAIN_CAPTION);
-    HWND hwnd = CreateWindowExW(0, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW,
+    HWND hwnd = CreateWindowExW(0, kMainWindowClass.data(), caption.c_str(), WS_OVERLAPPEDWINDOW,
                                 CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr,
                                 LoadMenuW(instance, MAKEINTRESOURCEW(IDM_MAIN)), instance, form.get());
     if (hwnd == nullptr) {

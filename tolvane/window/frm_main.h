@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/unique.h"
 #include "platform/window.h"
@@ -15,6 +17,9 @@
 #include "tolvane/window/layout_rules.h"
 
 namespace tolvane::window {
+
+// The class of the main window, which a batch run also makes (hidden).
+inline constexpr std::wstring_view kMainWindowClass = L"TolvaneMainWindow";
 
 struct LinePosition {
     int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
@@ -61,6 +66,8 @@ struct FrmMain {
     bool placingSelection = false;
     // The help engine was asked for something and must be told when the program ends.
     bool helpUsed = false;
+    // Data files that later starts handed to this editor, not yet opened.
+    std::deque<std::wstring> handedFiles;
 
     HWND Control(window::Control c) const { return controls[static_cast<size_t>(c)]; }
     double TwipsPerPixelX() const { return TwipsPerPixel(dpi.x); }
