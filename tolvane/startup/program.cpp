@@ -90,7 +90,8 @@ void Main() {
     const CommandLine command = ParseCommandLine(ArgumentText(GetCommandLineW()));
     // Batch runs and the usage box run beside anything. An editor that no running one takes the
     // file from within a few seconds opens it itself.
-    if (!command.batch && !command.usage && AnotherInstanceRuns() && HandToRunningEditor(command.name)) QuitProgram();
+    if (!command.batch && !command.usage && AnotherInstanceRuns() && HandToRunningEditor(command.name))
+        QuitProgram();
     RecordProgramStart();
     theForm = window::LoadMainWindow();
     frmMain = theForm.get();
