@@ -79,6 +79,7 @@
 #define IDS_SAVE_TOO_MANY_ROWS 71
 #define IDS_START_FAILURES 72
 #define IDS_START_NO_PROGRAM 73
+#define IDS_START_WILDCARDS 80
 
 // Texts of the windows (captions, column headers), above the fixed range.
 #define IDS_MAIN_CAPTION 1000
