@@ -27,7 +27,7 @@ foreach(_rule ${TOLVANE_RULES_SOURCES})
   list(REMOVE_ITEM _core_sources ${CMAKE_SOURCE_DIR}/${_rule})
 endforeach()
 add_library(tolvane_core STATIC ${_core_sources})
-target_link_libraries(tolvane_core PUBLIC tolvane_platform comctl32 comdlg32 shell32 ole32 uuid gdi32)
+target_link_libraries(tolvane_core PUBLIC tolvane_platform comctl32 comdlg32 shell32 shlwapi ole32 uuid gdi32)
 
 set(_tolvane_rc ${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.rc)
 set_source_files_properties(${_tolvane_rc} PROPERTIES
@@ -133,7 +133,7 @@ target_link_options(probe PRIVATE ${_static_link} -municode -mwindows)
 
 file(GLOB _e2e_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 add_executable(e2e_tests ${_e2e_tests})
-target_link_libraries(e2e_tests PRIVATE tolvane_platform GTest::gtest)
+target_link_libraries(e2e_tests PRIVATE tolvane_platform ole32 uuid GTest::gtest)
 target_link_options(e2e_tests PRIVATE ${_static_link} -municode)
 add_dependencies(e2e_tests tolvane probe quenfar)
 gtest_add_tests(TARGET e2e_tests SOURCES ${_e2e_tests} TEST_LIST _e2e_test_list)

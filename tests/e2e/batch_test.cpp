@@ -2,6 +2,8 @@
 // the program and as the associated program of a document type the test registers.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <algorithm>
 
 #include "tests/test_files.h"
@@ -379,4 +381,288 @@ TEST_F(Batch, ANamedFileThatIsNoDataFileLeavesAnEmptyWindow) {
     ASSERT_NE(window, nullptr);
     HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
     EXPECT_TRUE(e2e::ReadListView(listView, 5).empty());
+}
+
+namespace {
+
+const wchar_t kUrlScheme[] = L"tvtest";
+const wchar_t kLongExtension[] = L".tvlong";
+const wchar_t kLongClass[] = L"tvlongfile";
+
+// Entries of every kind a user may write, each run from a list in its own folder while the
+// program's current folder is elsewhere (on another drive where the test folder lies on one).
+class BatchEntries : public Batch {
+protected:
+    void SetUp() override {
+        Batch::SetUp();
+        lists_ = folder_ + L"lists\\";
+        CreateDirectoryW(lists_.c_str(), nullptr);
+        CreateDirectoryW((lists_ + L"sub").c_str(), nullptr);
+        CopyFileW(probe_.c_str(), (lists_ + L"sub\\PROBE.EXE").c_str(), FALSE);
+        CreateDirectoryW((folder_ + L"onpath").c_str(), nullptr);
+        CopyFileW(probe_.c_str(), (folder_ + L"onpath\\TVONPATH.EXE").c_str(), FALSE);
+        SetEnvironmentVariableW(L"TV_PROBE_DIR", folder_.substr(0, folder_.size() - 1).c_str());
+        path_ = Variable(L"PATH");
+        SetEnvironmentVariableW(L"PATH", (folder_ + L"onpath;" + path_).c_str());
+        RegisterOpenCommand(kUrlScheme, L"\"" + probe_ + L"\" \"%1\"");
+        platform::UniqueKey key = platform::OpenKey(HKEY_CLASSES_ROOT, kUrlScheme, KEY_SET_VALUE);
+        platform::WriteStringValue(key.get(), L"URL Protocol", L"");
+    }
+
+    void TearDown() override {
+        platform::DeleteTree(HKEY_CLASSES_ROOT, kUrlScheme);
+        platform::DeleteTree(HKEY_CLASSES_ROOT, kLongExtension);
+        platform::DeleteTree(HKEY_CLASSES_ROOT, kLongClass);
+        SetEnvironmentVariableW(L"PATH", path_.c_str());
+        SetEnvironmentVariableW(L"TV_PROBE_DIR", nullptr);
+        RemoveLongFolder();
+        Batch::TearDown();
+    }
+
+    static std::wstring Variable(const wchar_t* name) {
+        std::wstring value(32767, L'\0');
+        value.resize(GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size())));
+        return value;
+    }
+
+    static void RegisterOpenCommand(const std::wstring& name, const std::wstring& command) {
+        platform::UniqueKey key;
+        platform::CreateKey(HKEY_CLASSES_ROOT, name + L"\\shell\\open\\command", key);
+        platform::WriteStringValue(key.get(), L"", command);
+    }
+
+    // A copy of the probe whose path is 300 characters long, the program of documents ".tvlong".
+    void LongProgram() {
+        const size_t folderLength = 300 - std::wstring(L"\\PROBE.EXE").size();
+        std::wstring path = folder_ + L"long";
+        while (folderLength - path.size() > 42) path += L"\\" + std::wstring(40, L'd');
+        path += L"\\" + std::wstring(folderLength - path.size() - 1, L'e');
+        CreateTree(path);
+        path += L"\\PROBE.EXE";
+        EXPECT_EQ(path.size(), 300u);
+        EXPECT_TRUE(CopyFileW(probe_.c_str(), (L"\\\\?\\" + path).c_str(), FALSE));
+        platform::UniqueKey key;
+        platform::CreateKey(HKEY_CLASSES_ROOT, kLongExtension, key);
+        platform::WriteStringValue(key.get(), L"", kLongClass);
+        RegisterOpenCommand(kLongClass, L"\"" + path + L"\" \"%1\"");
+    }
+
+    static void CreateTree(const std::wstring& path) {
+        for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+            CreateDirectoryW((L"\\\\?\\" + path.substr(0, at)).c_str(), nullptr);
+        CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
+    }
+
+    // Deepest first, through the long-path prefix: the plain names are too long to remove.
+    void RemoveLongFolder() {
+        std::wstring path = L"\\\\?\\" + folder_ + L"long";
+        std::vector<std::wstring> folders;
+        for (;;) {
+            folders.push_back(path);
+            WIN32_FIND_DATAW data;
+            platform::UniqueFind find(FindFirstFileW((path + L"\\*").c_str(), &data));
+            std::wstring next;
+            if (find) {
+                do {
+                    const std::wstring name = data.cFileName;
+                    if (name == L"." || name == L"..") continue;
+                    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) next = path + L"\\" + name;
+                    else DeleteFileW((path + L"\\" + name).c_str());
+                } while (FindNextFileW(find.get(), &data));
+            }
+            if (next.empty()) break;
+            path = next;
+        }
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) RemoveDirectoryW(it->c_str());
+    }
+
+    std::wstring Shortcut(const std::wstring& path, const std::wstring& target, const std::wstring& arguments,
+                          const std::wstring& folder) {
+        const platform::ComApartment apartment;
+        platform::ComObject<IShellLinkW> link;
+        EXPECT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                               link.put())));
+        if (!link.get()) return path;
+        link->SetPath(target.c_str());
+        link->SetArguments(arguments.c_str());
+        link->SetWorkingDirectory(folder.c_str());
+        platform::ComObject<IPersistFile> file;
+        link->QueryInterface(IID_IPersistFile, file.put());
+        EXPECT_TRUE(file.get() && SUCCEEDED(file->Save(path.c_str(), TRUE)));
+        return path;
+    }
+
+    // Runs a list of the one entry from the lists folder; the exit code, or 99 when the program
+    // did not end by itself (a box it shows is then named in the failure).
+    DWORD RunEntry(const LaunchEntry& entry) {
+        DeleteFileW(log_.c_str());
+        const std::wstring list = lists_ + L"list.tvd";
+        DeleteFileW(list.c_str());
+        DataFile(L"lists\\list.tvd", {entry});
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"", e2e::TestFolder());
+        DWORD code = 99;
+        if (tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code)) return code;
+        const auto shown = e2e::WaitForMessageBox(tolvane.ProcessId(), 0);
+        ADD_FAILURE() << "still running; box: " << testing::PrintToString(shown ? shown->text : L"(none)");
+        return 99;
+    }
+
+    // The text of the run's summary box; the run then ends with the number of failed entries.
+    std::wstring SummaryOfRun(const LaunchEntry& entry) {
+        DeleteFileW(log_.c_str());
+        const std::wstring list = lists_ + L"list.tvd";
+        DeleteFileW(list.c_str());
+        DataFile(L"lists\\list.tvd", {entry});
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"", e2e::TestFolder());
+        const auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+        if (!shown) {
+            ADD_FAILURE() << "no summary";
+            return {};
+        }
+        EXPECT_EQ(shown->title, L"Tolvane");
+        e2e::Press(shown->window, IDOK);
+        DWORD code = 99;
+        EXPECT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+        EXPECT_EQ(code, 1u);
+        return shown->text;
+    }
+
+    std::wstring lists_, path_;
+};
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+TEST_F(BatchEntries, WhatAUserWritesStartsWhatTheyMean) {
+    const std::wstring home = folder_.substr(0, folder_.size() - 1);
+    const std::wstring work = folder_ + L"work";
+    const std::wstring slashed = [&] {
+        std::wstring text = probe_;
+        std::replace(text.begin(), text.end(), L'\\', L'/');
+        return text;
+    }();
+    Shortcut(lists_ + L"probe.lnk", probe_, L"from shortcut", work);
+    struct Case {
+        const wchar_t* kind;
+        LaunchEntry entry;
+        std::wstring commandLine;  // as the probe records it
+        std::wstring currentFolder;  // empty: not looked at
+    };
+    const Case cases[] = {
+        {L"variables", {L"%TV_PROBE_DIR%\\PROBE.EXE", L"%TV_PROBE_DIR%\\work", L"expanded"},
+         L"\"" + probe_ + L"\" expanded", work},
+        {L"relative to the list", {L"sub\\PROBE.EXE", L"", L"relative"},
+         L"\"" + lists_ + L"sub\\PROBE.EXE\" relative", lists_ + L"sub"},
+        {L"relative working folder, ..", {L"..\\PROBE.EXE", L"sub", L"up"}, L"\"" + probe_ + L"\" up", lists_ + L"sub"},
+        {L"bare name on the search path", {L"TVONPATH.EXE", L"", L"searched"},
+         L"\"" + folder_ + L"onpath\\TVONPATH.EXE\" searched", L""},
+        {L"forward slashes", {slashed, L"", L"slashes"}, L"\"" + probe_ + L"\" slashes", home},
+        {L". and ..", {folder_ + L"work\\..\\.\\PROBE.EXE", L"", L"dots"}, L"\"" + probe_ + L"\" dots", L""},
+        {L"rooted on the list's drive", {probe_.substr(2), L"", L"rooted"}, L"\"" + probe_ + L"\" rooted", L""},
+        {L"shortcut", {L"probe.lnk", L"", L""}, L"\"" + probe_ + L"\" from shortcut", L""},
+        {L"URL", {L"tvtest:hello", L"", L""}, L"\"" + probe_ + L"\" \"tvtest:hello\"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.kind)));
+        const DWORD failed = RunEntry(c.entry);
+        EXPECT_EQ(failed, 0u);
+        if (failed != 0) continue;
+        if (!e2e::WaitForProbeRecords(log_, 1)) {
+            ADD_FAILURE() << "nothing started";
+            continue;
+        }
+        const auto records = Records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_TRUE(SameText(records[0].commandLine, c.commandLine))
+            << testing::PrintToString(records[0].commandLine);
+        if (!c.currentFolder.empty()) {
+            EXPECT_TRUE(SameText(records[0].currentFolder, c.currentFolder))
+                << testing::PrintToString(records[0].currentFolder);
+        }
+    }
+}
+
+// Wine's shell shows a folder in a window of its file manager, titled with the folder's path.
+HWND WaitForWindowTitled(const std::wstring& tail) {
+    struct Search {
+        const std::wstring* tail;
+        HWND found;
+    } search{&tail, nullptr};
+    const ULONGLONG deadline = GetTickCount64() + e2e::kDefaultTimeoutMs;
+    while (!search.found && GetTickCount64() < deadline) {
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto& s = *reinterpret_cast<Search*>(data);
+                if (!IsWindowVisible(window) || !EndsWith(e2e::WindowText(window), *s.tail)) return TRUE;
+                s.found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (!search.found) Sleep(100);
+    }
+    return search.found;
+}
+
+TEST_F(BatchEntries, AFolderOpensInTheShell) {
+    CreateDirectoryW((folder_ + L"opened folder").c_str(), nullptr);
+    EXPECT_EQ(RunEntry({L"%TV_PROBE_DIR%\\opened folder", L"", L""}), 0u);
+    const HWND shown = WaitForWindowTitled(L"opened folder");
+    ASSERT_NE(shown, nullptr);
+    // The file manager holds the test's output open while it runs.
+    PostMessageW(shown, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(e2e::WaitUntilGone(shown));
+    EXPECT_TRUE(Records().empty());
+}
+
+// The shell's lookup overflowed under Wine with a program path this long and ended the run.
+// Wine starts no program whose path has 260 characters or more, so the entry fails; the run
+// names it and goes on.
+TEST_F(BatchEntries, ADocumentWhoseProgramPathIsLongEndsNothing) {
+    LongProgram();
+    File(L"lists\\doc.tvlong");
+    const std::wstring list = DataFile(L"lists\\list.tvd", {
+        {L"doc.tvlong", L"", L""},
+        {probe_, L"", L"after"},
+    });
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
+    EXPECT_NE(FindRecord(Records(), L" after"), nullptr);
+    DWORD code = 99;
+    if (!tolvane.WaitForExit(3000, &code)) {
+        const auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+        ASSERT_TRUE(shown);
+        EXPECT_NE(shown->text.find(L"\n\ndoc.tvlong\n"), std::wstring::npos) << testing::PrintToString(shown->text);
+        e2e::Press(shown->window, IDOK);
+        ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+        EXPECT_EQ(code, 1u);
+    } else {
+        EXPECT_EQ(code, 0u);
+        EXPECT_TRUE(e2e::WaitForProbeRecords(log_, 2)) << "the document's program started";
+    }
+}
+
+TEST_F(BatchEntries, WhatCannotBeStartedIsNamedWithItsReason) {
+    File(L"lists\\thing.tvnone");
+    struct Case {
+        std::wstring path;
+        std::wstring reason;
+    };
+    const Case cases[] = {
+        {L"sub\\*.EXE", L"ワイルドカード（*、?）を含むパスは起動できません。"},
+        {L"sub\\PROBE?.EXE", L"ワイルドカード（*、?）を含むパスは起動できません。"},
+        {L"sub\\missing.exe", L"ファイルが存在しません。"},
+        {L"%TV_NOT_SET%\\PROBE.EXE", L"ファイルが存在しません。"},
+        {L"TVNOWHERE.EXE", L"ファイルが存在しません。"},  // neither beside the list nor on the search path
+        {L"thing.tvnone", L"開くプログラムが関連づけられていません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path));
+        const std::wstring summary = SummaryOfRun({c.path, L"", L""});
+        EXPECT_NE(summary.find(c.path + L"\n" + c.reason), std::wstring::npos) << testing::PrintToString(summary);
+        EXPECT_TRUE(Records().empty());
+    }
 }

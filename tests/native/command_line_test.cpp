@@ -83,3 +83,92 @@ TEST(LaunchRules, ShowCommandsAndDocumentParameters) {
     EXPECT_EQ(startup::DocumentParameters(L"C:\\My Documents\\a.txt", L""), L"\"C:\\My Documents\\a.txt\"");
     EXPECT_EQ(startup::DocumentParameters(L"C:\\My Documents\\a.txt", L"-x y"), L"-x y \"C:\\My Documents\\a.txt\"");
 }
+
+TEST(LaunchRules, KindsOfEntryText) {
+    struct Case {
+        const wchar_t* text;
+        bool url, wildcards, bare;
+    };
+    const Case cases[] = {
+        {L"https://example.com/a?b=c*", true, true, false},  // a URL is told first, whatever it holds
+        {L"mailto:someone@example.com", true, false, false},
+        {L"ms-settings:display", true, false, false},
+        {L"tv+x.1:go", true, false, false},
+        {L"C:\\x\\app.exe", false, false, false},
+        {L"C:app.exe", false, false, false},  // a drive letter, not a scheme
+        {L"c:/x/app.exe", false, false, false},
+        {L"1a:x", false, false, false},        // a scheme starts with a letter
+        {L"a_b:x", false, false, false},       // and holds no "_"
+        {L":x", false, false, false},
+        {L"notepad.exe", false, false, true},
+        {L"sub\\app.exe", false, false, false},
+        {L"sub/app.exe", false, false, false},
+        {L"C:\\x\\*.exe", false, true, false},
+        {L"app?.exe", false, true, true},
+        {L"\\\\?\\C:\\x\\app.exe", false, false, false},  // the prefix's "?" is no wildcard
+        {L"\\\\?\\C:\\x\\a*.exe", false, true, false},
+        {L"", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        EXPECT_EQ(startup::IsUrl(c.text), c.url);
+        if (!c.url) EXPECT_EQ(startup::HoldsWildcards(c.text), c.wildcards);
+        EXPECT_EQ(startup::IsBareName(c.text), c.bare);
+    }
+}
+
+TEST(LaunchRules, PathFromListFolder) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* listFolder;
+        const wchar_t* result;
+    };
+    const Case cases[] = {
+        {L"app.exe", L"E:\\stick\\", L"E:\\stick\\app.exe"},
+        {L"tools\\app.exe", L"E:\\stick\\", L"E:\\stick\\tools\\app.exe"},
+        {L"..\\app.exe", L"E:\\stick\\lists\\", L"E:\\stick\\lists\\..\\app.exe"},  // made whole later
+        {L"tools/app.exe", L"E:\\stick", L"E:\\stick\\tools/app.exe"},
+        {L"\\tools\\app.exe", L"E:\\stick\\", L"E:\\tools\\app.exe"},
+        {L"/tools/app.exe", L"E:\\stick\\", L"E:/tools/app.exe"},
+        {L"\\tools\\app.exe", L"\\\\server\\share\\lists\\", L"\\\\server\\share\\tools\\app.exe"},
+        {L"\\tools\\app.exe", L"\\\\?\\E:\\stick\\", L"\\\\?\\E:\\tools\\app.exe"},
+        {L"\\tools\\app.exe", L"\\\\?\\UNC\\server\\share\\x\\", L"\\\\?\\UNC\\server\\share\\tools\\app.exe"},
+        {L"C:\\x\\app.exe", L"E:\\stick\\", L"C:\\x\\app.exe"},
+        {L"c:/x/app.exe", L"E:\\stick\\", L"c:/x/app.exe"},
+        {L"\\\\server\\share\\app.exe", L"E:\\stick\\", L"\\\\server\\share\\app.exe"},
+        {L"C:app.exe", L"E:\\stick\\", L"C:app.exe"},
+        {L"app.exe", L"", L"app.exe"},
+        {L"\\tools\\app.exe", L"", L"\\tools\\app.exe"},
+        {L"", L"E:\\stick\\", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path) + L" in " + c.listFolder));
+        EXPECT_EQ(startup::PathFromListFolder(c.path, c.listFolder), c.result);
+    }
+}
+
+TEST(LaunchRules, ProgramOfCommand) {
+    const std::wstring file = L"C:\\long\\app.exe";
+    struct Case {
+        const wchar_t* command;
+        std::wstring program;
+    };
+    const Case cases[] = {
+        {L"\"C:\\Program Files\\Ed\\ed.exe\" \"%1\"", L"C:\\Program Files\\Ed\\ed.exe"},
+        {L"  \"C:\\ed.exe\"", L"C:\\ed.exe"},
+        {L"\"C:\\ed.exe", L"C:\\ed.exe"},  // an unclosed quote ends with the command
+        {L"C:\\Program Files\\Ed\\ed.exe /o %1", L"C:\\Program Files\\Ed\\ed.exe"},
+        {L"C:\\Program Files\\Ed\\ED.EXE", L"C:\\Program Files\\Ed\\ED.EXE"},
+        {L"C:\\tools\\ed.exe.bak.exe %1", L"C:\\tools\\ed.exe.bak.exe"},  // ".exe" then a blank
+        {L"rundll32 x.dll,Open %1", L"rundll32"},
+        {L"\"%1\" %*", file},
+        {L"%1 %*", file},
+        {L"\"%L\"", file},
+        {L"", L""},
+        {L"   ", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.command)));
+        EXPECT_EQ(startup::ProgramOfCommand(c.command, file), c.program);
+    }
+}

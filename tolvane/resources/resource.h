@@ -81,6 +81,7 @@
 #define IDS_START_NO_PROGRAM 73
 #define IDS_USAGE 74
 #define IDS_LIST_ALREADY_RUNNING 75
+#define IDS_START_WILDCARDS 80
 
 // Texts of the windows (captions, column headers), above the fixed range.
 #define IDS_MAIN_CAPTION 1000

@@ -1,6 +1,7 @@
 #include "tolvane/startup/batch.h"
 
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include <vector>
 
@@ -15,20 +16,89 @@
 namespace tolvane::startup {
 namespace {
 
-// The program the shell opens the file with; empty when there is none. The buffer is far
-// larger than the call promises to fill: Wine writes a longer program path whole.
-std::wstring AssociatedProgram(const std::wstring& path, const std::wstring& folder) {
+// The text with its environment variables ("%windir%") replaced; a name the environment does
+// not know stays as written.
+std::wstring ExpandVariables(const std::wstring& text) {
+    if (text.find(L'%') == std::wstring::npos) return text;
+    std::wstring expanded(text.size() + 1, L'\0');
+    for (;;) {
+        const DWORD size = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
+        if (size == 0) return text;
+        if (size <= expanded.size()) {
+            expanded.resize(size - 1);
+            return expanded;
+        }
+        expanded.resize(size);
+    }
+}
+
+// A path of the entry as the file system is asked about it: variables expanded, taken from the
+// list's folder when relative, made whole. Empty stays empty.
+std::wstring WholePath(const std::wstring& text, const std::wstring& listFolder) {
+    if (text.empty()) return text;
+    return paths::FullPath(PathFromListFolder(text, listFolder));
+}
+
+// The command that opens files of the path's type ("" when the type has none).
+std::wstring OpenCommand(const std::wstring& path, const std::wstring& verb) {
+    const wchar_t* extension = PathFindExtensionW(path.c_str());
+    if (*extension == L'\0') return {};
+    DWORD size = 0;
+    if (AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_COMMAND, extension, verb.c_str(), nullptr, &size) !=
+            S_FALSE ||
+        size == 0)
+        return {};
+    std::wstring command(size, L'\0');
+    if (FAILED(AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_COMMAND, extension, verb.c_str(),
+                                 command.data(), &size)))
+        return {};
+    command.resize(command.find(L'\0'));
+    return command;
+}
+
+// The program the shell opens the file with; empty when there is none. Wine's FindExecutableW
+// expands the command into a buffer of 260 characters and overflows its stack beyond that, so
+// a longer command is read here instead; the own buffer is large for the same reason.
+std::wstring AssociatedProgram(const std::wstring& path, const std::wstring& folder, const std::wstring& verb) {
+    const std::wstring command = OpenCommand(path, verb);
+    if (command.size() + path.size() >= MAX_PATH) return ProgramOfCommand(command, path);
     std::vector<wchar_t> buffer(32768, L'\0');
     FindExecutableW(path.c_str(), folder.c_str(), buffer.data());
     buffer.back() = L'\0';
     return paths::UnquotePath(buffer.data(), false, 0);
 }
 
+// The program's path as the shell can start it: the shell takes no program path of 260
+// characters or more, so such a path goes by its short (8.3) form where the volume has one.
+std::wstring StartablePath(const std::wstring& program) {
+    if (program.size() < MAX_PATH) return program;
+    std::wstring shortPath(program.size() + 1, L'\0');
+    const DWORD length = GetShortPathNameW(program.c_str(), shortPath.data(), static_cast<DWORD>(shortPath.size()));
+    if (length == 0 || length >= shortPath.size()) return program;
+    shortPath.resize(length);
+    return shortPath;
+}
+
+// The user's words for a start the shell refused: the program's own texts for what it names
+// itself, else the system's reason.
+std::optional<std::wstring> RefusalReason(DWORD error) {
+    switch (error) {
+    case ERROR_SUCCESS:
+        return std::nullopt;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return platform::LoadText(IDS_FILE_MISSING);
+    case ERROR_NO_ASSOCIATION:
+        return platform::LoadText(IDS_START_NO_PROGRAM);
+    default:
+        return platform::DescribeError(error);
+    }
+}
+
 // The program exits right after the run, so the shell must finish each start before it
-// returns. A refused start comes back as the system's reason.
-std::optional<std::wstring> ShellOpen(HWND owner, const std::wstring& file, const std::wstring& parameters,
-                                      const std::wstring& folder, int showCommand) {
-    const std::wstring verb = platform::LoadText(IDS_VERB_OPEN);
+// returns. The system's error of a refused start, ERROR_SUCCESS when it started.
+DWORD ShellOpen(HWND owner, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters,
+                const std::wstring& folder, int showCommand) {
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
@@ -38,23 +108,45 @@ std::optional<std::wstring> ShellOpen(HWND owner, const std::wstring& file, cons
     info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
     info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
     info.nShow = showCommand;
-    if (ShellExecuteExW(&info)) return std::nullopt;
-    return platform::DescribeError(GetLastError());
+    return ShellExecuteExW(&info) ? ERROR_SUCCESS : GetLastError();
+}
+
+// An existing file: a program starts itself; a document starts its associated program with the
+// document's path; a file without a program (a shortcut, an Internet shortcut) goes to the
+// shell as it is.
+std::optional<std::wstring> StartFile(HWND owner, const std::wstring& verb, const std::wstring& path,
+                                      const std::wstring& arguments, const std::wstring& folder, int showCommand) {
+    const std::wstring program = AssociatedProgram(path, folder, verb);
+    if (program.empty()) {
+        const DWORD error = ShellOpen(owner, verb, path, arguments, folder, showCommand);
+        // Wine tries a file it has no program for as a program of its own.
+        return RefusalReason(error == ERROR_BAD_EXE_FORMAT ? ERROR_NO_ASSOCIATION : error);
+    }
+    const std::wstring actualPath = paths::GetActualPathName(path);
+    if (paths::GetActualPathName(program) == actualPath)
+        return RefusalReason(ShellOpen(owner, verb, StartablePath(actualPath), arguments, folder, showCommand));
+    return RefusalReason(
+        ShellOpen(owner, verb, StartablePath(program), DocumentParameters(path, arguments), folder, showCommand));
 }
 
 }  // namespace
 
 std::optional<std::wstring> StartEntry(const std::wstring& path, int showCommand, std::wstring workingFolder,
                                        const std::wstring& arguments, HWND owner, const std::wstring& listFolder) {
-    (void)listFolder;
-    if (!paths::PathExists(path, true, false)) return platform::LoadText(IDS_FILE_MISSING);
-    if (workingFolder.empty()) workingFolder = paths::GetFolderPart(path);
-    const std::wstring program = AssociatedProgram(path, workingFolder);
-    if (program.empty()) return platform::LoadText(IDS_START_NO_PROGRAM);
-    const std::wstring actualPath = paths::GetActualPathName(path);
-    if (paths::GetActualPathName(program) == actualPath)
-        return ShellOpen(owner, actualPath, arguments, workingFolder, showCommand);
-    return ShellOpen(owner, program, DocumentParameters(path, arguments), workingFolder, showCommand);
+    const std::wstring verb = platform::LoadText(IDS_VERB_OPEN);
+    const std::wstring expanded = ExpandVariables(path);
+    workingFolder = WholePath(ExpandVariables(workingFolder), listFolder);
+    if (IsUrl(expanded)) return RefusalReason(ShellOpen(owner, verb, expanded, arguments, workingFolder, showCommand));
+    if (HoldsWildcards(expanded)) return platform::LoadText(IDS_START_WILDCARDS);
+    const std::wstring whole = WholePath(expanded, listFolder);
+    if (workingFolder.empty()) workingFolder = paths::GetFolderPart(whole);
+    if (paths::PathExists(whole, true, true))
+        return RefusalReason(ShellOpen(owner, verb, whole, arguments, workingFolder, showCommand));
+    if (paths::PathExists(whole, true, false)) return StartFile(owner, verb, whole, arguments, workingFolder, showCommand);
+    // Not in the list's folder: the shell looks for a bare name on the search path.
+    if (IsBareName(expanded))
+        return RefusalReason(ShellOpen(owner, verb, expanded, arguments, workingFolder, showCommand));
+    return platform::LoadText(IDS_FILE_MISSING);
 }
 
 std::vector<StartFailure> RunLaunchList(const launchlist::LaunchList& list, HWND owner,

@@ -1,7 +1,41 @@
 // platform-free
 #include "tolvane/startup/launch_rules.h"
 
+#include "tolvane/paths/path_rules.h"
+
 namespace tolvane::startup {
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+// Where the "\\?\" or "\\.\" prefix of a path ends (0 without one).
+std::size_t PrefixLength(const std::wstring& path) {
+    const bool prefixed = path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) &&
+                          (path[2] == L'?' || path[2] == L'.') && IsSeparator(path[3]);
+    return prefixed ? 4 : 0;
+}
+
+// The drive ("C:") or share ("\\server\share") a folder lies on, with any prefix; empty when
+// the folder names neither.
+std::wstring RootOf(const std::wstring& folder) {
+    std::size_t at = PrefixLength(folder);
+    if (folder.size() >= at + 2 && IsLetter(folder[at]) && folder[at + 1] == L':') return folder.substr(0, at + 2);
+    if (at == 4) {
+        if (folder.compare(4, 4, L"UNC\\") != 0) return {};
+        at = 8;
+    } else if (folder.size() >= 2 && IsSeparator(folder[0]) && IsSeparator(folder[1])) {
+        at = 2;
+    } else {
+        return {};
+    }
+    const std::size_t server = folder.find_first_of(L"\\/", at);
+    if (server == std::wstring::npos) return {};
+    const std::size_t share = folder.find_first_of(L"\\/", server + 1);
+    return folder.substr(0, share);
+}
+
+}  // namespace
 
 std::optional<int> ShowCommandForCode(uint8_t windowState) {
     constexpr int kShowCommands[] = {5, 3, 7};  // SW_SHOW, SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE
@@ -13,6 +47,49 @@ std::wstring DocumentParameters(const std::wstring& documentPath, const std::wst
     const bool quote = documentPath.find(L' ') != std::wstring::npos;
     const std::wstring path = quote ? L"\"" + documentPath + L"\"" : documentPath;
     return arguments.empty() ? path : arguments + L" " + path;
+}
+
+bool IsUrl(const std::wstring& text) {
+    if (text.empty() || !IsLetter(text[0])) return false;
+    std::size_t i = 1;
+    while (i < text.size() && (IsLetter(text[i]) || (text[i] >= L'0' && text[i] <= L'9') || text[i] == L'+' ||
+                               text[i] == L'-' || text[i] == L'.'))
+        ++i;
+    return i >= 2 && i < text.size() && text[i] == L':';
+}
+
+bool HoldsWildcards(const std::wstring& path) {
+    return path.find_first_of(L"*?", PrefixLength(path)) != std::wstring::npos;
+}
+
+bool IsBareName(const std::wstring& path) {
+    return !path.empty() && path.find_first_of(L"\\/:") == std::wstring::npos;
+}
+
+std::wstring PathFromListFolder(const std::wstring& path, const std::wstring& listFolder) {
+    if (listFolder.empty() || path.empty() || paths::IsAbsolutePath(path)) return path;
+    if (IsSeparator(path[0])) {
+        const std::wstring root = RootOf(listFolder);
+        return root.empty() ? path : root + path;
+    }
+    if (path.size() >= 2 && path[1] == L':') return path;
+    return paths::SetTrailingBackslash(listFolder, true) + path;
+}
+
+std::wstring ProgramOfCommand(const std::wstring& command, const std::wstring& file) {
+    const std::size_t start = command.find_first_not_of(L' ');
+    if (start == std::wstring::npos) return {};
+    std::wstring program;
+    if (command[start] == L'"') {
+        const std::size_t close = command.find(L'"', start + 1);
+        program = command.substr(start + 1, close == std::wstring::npos ? std::wstring::npos : close - start - 1);
+    } else {
+        const std::size_t exe = paths::FindFirst(command.substr(start) + L" ", L".exe ", false);
+        const std::size_t end = exe == std::wstring::npos ? command.find(L' ', start) : start + exe + 4;
+        program = command.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+    }
+    if (program == L"%1" || program == L"%L" || program == L"%l") return file;
+    return program;
 }
 
 }  // namespace tolvane::startup

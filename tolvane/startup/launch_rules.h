@@ -16,4 +16,29 @@ std::optional<int> ShowCommandForCode(uint8_t windowState);
 // that a program that splits its command line at blanks receives it as one parameter.
 std::wstring DocumentParameters(const std::wstring& documentPath, const std::wstring& arguments);
 
+// Whether the entry is a URL for its protocol's handler: a scheme of two or more characters (a
+// letter, then letters, digits, "+", "-" or ".") and a colon, as "https:", "mailto:",
+// "ms-settings:". A drive ("C:") has one letter and stays a path.
+bool IsUrl(const std::wstring& text);
+
+// Whether the path holds "*" or "?", which name no one file. The "?" of a "\\?\" prefix is
+// not a wildcard.
+bool HoldsWildcards(const std::wstring& path);
+
+// Whether the path is a bare file name ("notepad.exe"): no folder, no drive. The shell finds
+// such a name on the search path when the list's folder does not hold it.
+bool IsBareName(const std::wstring& path);
+
+// The path as the list means it, so that a list travels with its programs: an absolute path as
+// it is; one that starts at a root ("\x\y.exe") on the list folder's drive or share; any other
+// relative path inside the list folder. "C:x" (a drive's current folder) and any path without
+// a list folder stay as they are.
+std::wstring PathFromListFolder(const std::wstring& path, const std::wstring& listFolder);
+
+// The program of a file type's command (`"C:\x\app.exe" "%1"`, `C:\x\app.exe /o %1`): the
+// quoted text, or the unquoted text up to the blank after ".exe" (up to the first blank when it
+// names no ".exe"); the file itself when the command starts with "%1" or "%L" (a program type).
+// Empty for an empty command.
+std::wstring ProgramOfCommand(const std::wstring& command, const std::wstring& file);
+
 }  // namespace tolvane::startup
