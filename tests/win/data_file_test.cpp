@@ -282,7 +282,7 @@ void RemoveUnixLink(const std::wstring& link) {
 
 }  // namespace
 
-TEST_F(DataFile, ASaveWritesTheFileALinkNamesAndKeepsItsAttributes) {
+TEST_F(DataFile, ASaveWritesEveryNameOfAFileAndKeepsItsAttributes) {
     const std::string old = Bytes({0x54, 0x56, 0x64, 0x00, 0x00, 0x00});
     const LaunchList list = ListOf({kWorkedRow});
 
@@ -302,7 +302,13 @@ TEST_F(DataFile, ASaveWritesTheFileALinkNamesAndKeepsItsAttributes) {
     const DWORD attributes = GetFileAttributesW(Path(L"sys.tvd").c_str());
     EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 
-    // A symbolic link: the file it points to gets the list, and the link still points to it.
+}
+
+// Apart from the test above: a host program started from 32-bit Wine under qemu-user may hang.
+TEST_F(DataFile, ASaveThroughASymbolicLinkWritesTheFileItPointsTo) {
+    const std::string old = Bytes({0x54, 0x56, 0x64, 0x00, 0x00, 0x00});
+    const LaunchList list = ListOf({kWorkedRow});
+    // The file the link points to gets the list, and the link still points to it.
     // Wine cannot see, and so cannot remove, a link whose file is gone: a fresh name each run.
     const std::wstring tree = Path(L"linked-" + std::to_wstring(GetTickCount()));
     testfiles::RemoveTree(tree);
