@@ -629,7 +629,9 @@ TEST_F(BatchEntries, ADocumentWhoseProgramPathIsLongEndsNothing) {
         {probe_, L"", L"after"},
     });
     e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
-    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
+    // The document's program may record first, where the system starts it after all.
+    const ULONGLONG deadline = GetTickCount64() + e2e::kDefaultTimeoutMs;
+    while (FindRecord(Records(), L" after") == nullptr && GetTickCount64() < deadline) Sleep(100);
     EXPECT_NE(FindRecord(Records(), L" after"), nullptr);
     DWORD code = 99;
     if (!tolvane.WaitForExit(3000, &code)) {
