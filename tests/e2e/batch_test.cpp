@@ -586,22 +586,25 @@ TEST_F(BatchEntries, WhatAUserWritesStartsWhatTheyMean) {
     }
 }
 
+struct TitleSearch {
+    const std::wstring* tail;
+    HWND found;
+};
+
+// A named callback: a lambda has no stdcall conversion in the 32-bit build.
+BOOL CALLBACK FindWindowTitled(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<TitleSearch*>(data);
+    if (!IsWindowVisible(window) || !EndsWith(e2e::WindowText(window), *search.tail)) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 // Wine's shell shows a folder in a window of its file manager, titled with the folder's path.
 HWND WaitForWindowTitled(const std::wstring& tail) {
-    struct Search {
-        const std::wstring* tail;
-        HWND found;
-    } search{&tail, nullptr};
+    TitleSearch search{&tail, nullptr};
     const ULONGLONG deadline = GetTickCount64() + e2e::kDefaultTimeoutMs;
     while (!search.found && GetTickCount64() < deadline) {
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto& s = *reinterpret_cast<Search*>(data);
-                if (!IsWindowVisible(window) || !EndsWith(e2e::WindowText(window), *s.tail)) return TRUE;
-                s.found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        EnumWindows(FindWindowTitled, reinterpret_cast<LPARAM>(&search));
         if (!search.found) Sleep(100);
     }
     return search.found;
