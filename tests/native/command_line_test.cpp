@@ -84,6 +84,16 @@ TEST(LaunchRules, ShowCommandsAndDocumentParameters) {
     EXPECT_EQ(startup::DocumentParameters(L"C:\\My Documents\\a.txt", L"-x y"), L"-x y \"C:\\My Documents\\a.txt\"");
 }
 
+TEST(LaunchRules, ProgramFilesByTheirExtension) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"C:\\x\\app.exe", true}, {L"C:\\x\\APP.EXE", true}, {L"run.Com", true},
+        {L"C:\\x\\doc.txt", false}, {L"C:\\x.exe\\doc", false}, {L"C:\\x\\app.exe.lnk", false},
+        {L"C:\\x\\exe", false},    {L"", false},                 {L"C:\\x\\app.exes", false},
+    };
+    for (const auto& [path, program] : cases)
+        EXPECT_EQ(startup::IsProgramFile(path), program) << testing::PrintToString(std::wstring(path));
+}
+
 TEST(LaunchRules, KindsOfEntryText) {
     struct Case {
         const wchar_t* text;

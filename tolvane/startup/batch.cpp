@@ -116,6 +116,9 @@ DWORD ShellOpen(HWND owner, const std::wstring& verb, const std::wstring& file, 
 // shell as it is.
 std::optional<std::wstring> StartFile(HWND owner, const std::wstring& verb, const std::wstring& path,
                                       const std::wstring& arguments, const std::wstring& folder, int showCommand) {
+    // A program is its own associated program: no lookup, which is most of an entry's cost.
+    if (IsProgramFile(path))
+        return RefusalReason(ShellOpen(owner, verb, StartablePath(path), arguments, folder, showCommand));
     const std::wstring program = AssociatedProgram(path, folder, verb);
     if (program.empty()) {
         const DWORD error = ShellOpen(owner, verb, path, arguments, folder, showCommand);

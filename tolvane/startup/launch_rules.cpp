@@ -1,6 +1,8 @@
 // platform-free
 #include "tolvane/startup/launch_rules.h"
 
+#include <cwctype>
+
 #include "tolvane/paths/path_rules.h"
 
 namespace tolvane::startup {
@@ -60,6 +62,14 @@ bool IsUrl(const std::wstring& text) {
 
 bool HoldsWildcards(const std::wstring& path) {
     return path.find_first_of(L"*?", PrefixLength(path)) != std::wstring::npos;
+}
+
+bool IsProgramFile(const std::wstring& path) {
+    const std::size_t dot = path.find_last_of(L".\\/");
+    if (dot == std::wstring::npos || path[dot] != L'.') return false;
+    std::wstring extension = path.substr(dot + 1);
+    for (wchar_t& c : extension) c = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+    return extension == L"exe" || extension == L"com";
 }
 
 bool IsBareName(const std::wstring& path) {

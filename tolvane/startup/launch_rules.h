@@ -28,6 +28,9 @@ bool HoldsWildcards(const std::wstring& path);
 // Whether the path is a bare file name ("notepad.exe"): no folder, no drive. The shell finds
 // such a name on the search path when the list's folder does not hold it.
 bool IsBareName(const std::wstring& path);
+// A program by its extension (.exe, .com, any case): it starts itself, so the association
+// lookups that find a document's program are not needed.
+bool IsProgramFile(const std::wstring& path);
 
 // The path as the list means it, so that a list travels with its programs: an absolute path as
 // it is; one that starts at a root ("\x\y.exe") on the list folder's drive or share; any other
