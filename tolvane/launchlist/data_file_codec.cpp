@@ -98,8 +98,7 @@ Encoded EncodeDataFile(const std::vector<LaunchEntry>& entries, bool templateOnl
         const LaunchEntry& entry = entries[row];
         uint8_t index = 0;
         for (const std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument}) {
-            std::optional<std::string> ansi =
-                entry.Kept.empty() ? toAnsi(*field) : FieldAnsi(entry, index, *field, toAnsi);
+            std::optional<std::string> ansi = FieldAnsi(entry, index, *field, toAnsi);
             if (!ansi) return {EncodeProblem::Unrepresentable, {}, row, index};
             if (ansi->size() > kMaxFieldBytes) return {EncodeProblem::FieldTooLong, {}, row, index};
             out.push_back(static_cast<char>(ansi->size()));

@@ -149,20 +149,23 @@ std::wstring DirectorySearch::Next() {
     }
 }
 
-bool PathExists(const std::wstring& path, bool kindTest, bool folderWanted) {
-    if (path.empty()) return false;
+PathKind KindOfPath(const std::wstring& path) {
+    if (path.empty()) return PathKind::None;
     WIN32_FIND_DATAW entry{};
     platform::UniqueFind find(FindFirstFileW(SetTrailingBackslash(path, false).c_str(), &entry));
-    const bool foundByName = static_cast<bool>(find);
+    if (find) return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
     // A folder the system will not find by its own name (a root, a name with a trailing
     // backslash) still lists its contents.
-    if (!foundByName) find.reset(FindFirstFileW((SetTrailingBackslash(path, true) + L"*").c_str(), &entry));
-    if (!find) return path.size() <= 3 && IsDriveText(path);
-    find.reset();
-    if (!kindTest) return true;
-    if (!foundByName) return folderWanted;
-    const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    return isFolder == folderWanted;
+    find.reset(FindFirstFileW((SetTrailingBackslash(path, true) + L"*").c_str(), &entry));
+    if (find) return PathKind::Folder;
+    return path.size() <= 3 && IsDriveText(path) ? PathKind::Drive : PathKind::None;
+}
+
+bool PathExists(const std::wstring& path, bool kindTest, bool folderWanted) {
+    const PathKind kind = KindOfPath(path);
+    if (kind == PathKind::None) return false;
+    if (!kindTest || kind == PathKind::Drive) return true;
+    return (kind == PathKind::Folder) == folderWanted;
 }
 
 std::wstring GetActualPathName(const std::wstring& path) {

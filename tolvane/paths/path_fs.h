@@ -34,6 +34,11 @@ std::wstring FullPath(const std::wstring& path);
 // The failure number for an error of starting a directory search: 52, 53, or 5 for the rest.
 int SearchFailureNumber(DWORD error);
 
+// What the path names: a file, a folder (a pattern's first match counts), or a drive text that
+// no search finds, which passes for either. Throws no failure.
+enum class PathKind { None, File, Folder, Drive };
+PathKind KindOfPath(const std::wstring& path);
+
 // Whether the path names an entry (a pattern's first match counts) or a drive root. With a
 // kind test, only a folder (folderWanted) or only a file passes. Throws no failure.
 bool PathExists(const std::wstring& path, bool kindTest, bool folderWanted);

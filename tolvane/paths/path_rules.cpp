@@ -16,6 +16,10 @@ bool SameIgnoringCase(wchar_t a, wchar_t b) {
 }
 }  // namespace
 
+bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameIgnoringCase);
+}
+
 std::wstring SetTrailingBackslash(std::wstring path, bool add) {
     const bool ends = !path.empty() && path.back() == kBackslash;
     if (ends && !add) path.pop_back();

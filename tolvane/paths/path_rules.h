@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tolvane::paths {
 
@@ -23,6 +24,8 @@ bool IsAbsolutePath(const std::wstring& text);
 std::wstring GetFolderPart(const std::wstring& path);
 // Without its first and last characters when the first is a double quote.
 std::wstring StripQuotes(std::wstring text);
+// Whether the texts are equal without regard to case.
+bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b);
 // Where the delimiter first occurs in the text (npos when it does not), compared exactly or
 // without regard to case.
 std::size_t FindFirst(const std::wstring& text, const std::wstring& delimiter, bool exact);

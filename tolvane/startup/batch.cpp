@@ -143,9 +143,15 @@ std::optional<std::wstring> StartEntry(const std::wstring& path, int showCommand
     if (HoldsWildcards(expanded)) return platform::LoadText(IDS_START_WILDCARDS);
     const std::wstring whole = WholePath(expanded, listFolder);
     if (workingFolder.empty()) workingFolder = paths::GetFolderPart(whole);
-    if (paths::PathExists(whole, true, true))
-        return RefusalReason(ShellOpen(owner, verb, whole, arguments, workingFolder, showCommand));
-    if (paths::PathExists(whole, true, false)) return StartFile(owner, verb, whole, arguments, workingFolder, showCommand);
+    switch (paths::KindOfPath(whole)) {
+        case paths::PathKind::Folder:
+        case paths::PathKind::Drive:
+            return RefusalReason(ShellOpen(owner, verb, whole, arguments, workingFolder, showCommand));
+        case paths::PathKind::File:
+            return StartFile(owner, verb, whole, arguments, workingFolder, showCommand);
+        case paths::PathKind::None:
+            break;
+    }
     // Not in the list's folder: the shell looks for a bare name on the search path.
     if (IsBareName(expanded))
         return RefusalReason(ShellOpen(owner, verb, expanded, arguments, workingFolder, showCommand));

@@ -1,8 +1,6 @@
 // platform-free
 #include "tolvane/startup/command_line_rules.h"
 
-#include <cwctype>
-
 #include "tolvane/paths/path_rules.h"
 
 namespace tolvane::startup {
@@ -11,13 +9,6 @@ std::wstring_view TrimBlanks(std::wstring_view text) {
     while (!text.empty() && text.front() == L' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == L' ') text.remove_suffix(1);
     return text;
-}
-
-bool SameIgnoringCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(static_cast<std::wint_t>(a[i])) != std::towupper(static_cast<std::wint_t>(b[i]))) return false;
-    return true;
 }
 
 constexpr wchar_t kChainSeparator = L'|';
@@ -54,7 +45,7 @@ CommandLine ParseCommandLine(std::wstring_view argumentText) {
 bool ChainHolds(std::wstring_view chain, std::wstring_view listPath) {
     while (!chain.empty()) {
         const size_t end = chain.find(kChainSeparator);
-        if (SameIgnoringCase(chain.substr(0, end), listPath)) return true;
+        if (paths::EqualIgnoringCase(chain.substr(0, end), listPath)) return true;
         if (end == std::wstring_view::npos) break;
         chain.remove_prefix(end + 1);
     }

@@ -1,7 +1,7 @@
 // platform-free
 #include "tolvane/startup/launch_rules.h"
 
-#include <cwctype>
+#include <string_view>
 
 #include "tolvane/paths/path_rules.h"
 
@@ -67,9 +67,8 @@ bool HoldsWildcards(const std::wstring& path) {
 bool IsProgramFile(const std::wstring& path) {
     const std::size_t dot = path.find_last_of(L".\\/");
     if (dot == std::wstring::npos || path[dot] != L'.') return false;
-    std::wstring extension = path.substr(dot + 1);
-    for (wchar_t& c : extension) c = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
-    return extension == L"exe" || extension == L"com";
+    const std::wstring_view extension = std::wstring_view(path).substr(dot + 1);
+    return paths::EqualIgnoringCase(extension, L"exe") || paths::EqualIgnoringCase(extension, L"com");
 }
 
 bool IsBareName(const std::wstring& path) {
