@@ -671,3 +671,43 @@ TEST_F(BatchEntries, WhatCannotBeStartedIsNamedWithItsReason) {
         EXPECT_TRUE(Records().empty());
     }
 }
+
+TEST_F(Batch, F5RunsTheListFromTheEditorAndTheRowMenuRunsTheChosenRows) {
+    const std::wstring list = DataFile(L"tried.tvd", {
+        {probe_, L"", L"first", launchlist::kNormal, launchlist::kRun},
+        {probe_, L"", L"stopped", launchlist::kNormal, launchlist::kStop},
+        {folder_ + L"NOSUCH.EXE", L"", L"", launchlist::kNormal, launchlist::kRun},
+        {probe_, L"", L"last", launchlist::kMaximised, launchlist::kRun},
+    });
+    e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + list + L"\"");
+    HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
+    PostMessageW(listView, WM_KEYDOWN, VK_F5, 1);
+    PostMessageW(listView, WM_KEYUP, VK_F5, 0xC0000001);
+
+    const auto summary = e2e::WaitForMessageBox(editor.ProcessId());
+    ASSERT_TRUE(summary) << "one summary of what could not start";
+    EXPECT_EQ(summary->text, L"次の項目を起動できませんでした。\n\n" + folder_ + L"NOSUCH.EXE\nファイルが存在しません。");
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2));
+    std::vector<e2e::ProbeRecord> records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(EndsWith(records[0].commandLine, L" first")) << "in the order shown";
+    EXPECT_TRUE(EndsWith(records[1].commandLine, L" last"));
+    EXPECT_EQ(records[1].showCommand, SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(e2e::Press(summary->window, IDOK));
+    ASSERT_TRUE(e2e::WaitUntilGone(summary->window));
+    EXPECT_TRUE(editor.Running()) << "the editor stays open";
+
+    // The row marked not to run, chosen: sorted on the path it is the third (NOSUCH first).
+    PostMessageW(listView, WM_KEYDOWN, VK_HOME, 1);
+    PostMessageW(listView, WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageW(listView, WM_KEYDOWN, VK_DOWN, 1);
+    e2e::PostCommand(window, IDM_POPUP_RUN);
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 3));
+    records = Records();
+    EXPECT_TRUE(EndsWith(records[2].commandLine, L" stopped"));
+    Sleep(500);
+    EXPECT_EQ(Records().size(), 3u) << "only the chosen row";
+    EXPECT_TRUE(e2e::FindTopLevelWindows(editor.ProcessId(), L"#32770").empty()) << "nothing failed";
+}

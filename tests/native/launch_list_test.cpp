@@ -105,3 +105,72 @@ TEST(LaunchList, ASorterTakesTheWholeListSorts) {
     EXPECT_EQ(sorts, 2) << "a single insert finds its place";
     EXPECT_EQ(Folders(list).front(), L"a/4");
 }
+
+namespace {
+std::vector<std::wstring> Paths(const LaunchList& list) {
+    std::vector<std::wstring> out;
+    for (const LaunchEntry& e : list.Entries()) out.push_back(e.PracPath);
+    return out;
+}
+}  // namespace
+
+TEST(LaunchList, MoveRowsMovesBlocksAndStopsAtTheEdges) {
+    struct Case {
+        std::vector<size_t> chosen;
+        int delta;
+        std::vector<std::wstring> rows;
+        std::vector<size_t> moved;
+    } cases[] = {
+        {{2}, -1, {L"a", L"c", L"b", L"d", L"e"}, {1}},
+        {{1, 2}, -1, {L"b", L"c", L"a", L"d", L"e"}, {0, 1}},
+        {{0, 2}, -1, {L"a", L"c", L"b", L"d", L"e"}, {0, 1}},  // the top row stays, the other closes up
+        {{0, 1}, -1, {L"a", L"b", L"c", L"d", L"e"}, {0, 1}},
+        {{1, 3}, +1, {L"a", L"c", L"b", L"e", L"d"}, {2, 4}},
+        {{3, 4}, +1, {L"a", L"b", L"c", L"d", L"e"}, {3, 4}},
+        {{2, 4}, +1, {L"a", L"b", L"d", L"c", L"e"}, {3, 4}},
+        {{9, 4, 4}, +1, {L"a", L"b", L"c", L"d", L"e"}, {4}},  // out of range and repeated indexes
+        {{}, -1, {L"a", L"b", L"c", L"d", L"e"}, {}},
+    };
+    for (const Case& c : cases) {
+        LaunchList list;
+        list.AddRead({Row(L"a"), Row(L"b"), Row(L"c"), Row(L"d"), Row(L"e")});
+        list.SetOrdering(ByPath);
+        EXPECT_EQ(list.MoveRows(c.chosen, c.delta), c.moved) << testing::PrintToString(c.chosen) << c.delta;
+        EXPECT_EQ(Paths(list), c.rows) << testing::PrintToString(c.chosen) << c.delta;
+        EXPECT_FALSE(list.Ordered()) << "moving makes the order the user's";
+        list.Insert(Row(L"z"));
+        EXPECT_EQ(Paths(list).front(), L"z") << "unordered: a new row goes on top";
+    }
+}
+
+TEST(LaunchList, TheMarkedRowIsFollowedThroughEveryChange) {
+    LaunchList list;
+    list.AddRead({Row(L"c", L"1"), Row(L"a", L"1"), Row(L"c", L"1"), Row(L"b", L"1")});
+    list.Mark(2);  // the second of two equal rows
+    list.Insert(Row(L"x"));
+    EXPECT_EQ(list.Marked(), 3u);
+    list.SetOrdering(ByPath);  // a b c c x: the second c stays the marked one
+    EXPECT_EQ(list.Marked(), 3u);
+    list.AddRead({Row(L"c", L"1"), Row(L"0")});  // both c rows read go before the marked one
+    EXPECT_EQ(Paths(list), (std::vector<std::wstring>{L"0", L"a", L"b", L"c", L"c", L"c", L"x"}));
+    EXPECT_EQ(list.Marked(), 5u);
+    list.RemoveRows({0, 6});
+    EXPECT_EQ(list.Marked(), 4u);
+    list.MoveRows({4}, -1);
+    EXPECT_EQ(list.Marked(), 3u);
+    list.MoveRows({2}, +1);  // a neighbour moving past it
+    EXPECT_EQ(list.Marked(), 2u);
+    list.SetOrdering(ByPath);
+    list.EditRows({list.Marked().value()}, [](LaunchEntry& e) { e.PracPath = L"0"; });
+    EXPECT_EQ(list.Marked(), 0u) << "an edit re-sorts and the mark goes along";
+    list.EditRows({1, 2}, [](LaunchEntry& e) { e.PracState = kStop; });
+    EXPECT_EQ(list.At(1).PracState, kStop);
+    EXPECT_EQ(list.At(2).PracState, kStop);
+    list.RemoveRows({0});
+    EXPECT_FALSE(list.Marked());
+    list.Mark(1);
+    list.Clear();
+    EXPECT_FALSE(list.Marked());
+    list.Mark(0);
+    EXPECT_FALSE(list.Marked()) << "no row to mark";
+}

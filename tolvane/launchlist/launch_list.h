@@ -78,7 +78,22 @@ public:
     void AddRead(std::vector<LaunchEntry> rows);
     // Removes the rows at these indexes (any order, duplicates allowed).
     void RemoveRows(std::vector<size_t> indexes);
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        marked_.reset();
+    }
+    // Moves the rows at these indexes one place up (delta < 0) or down, each past its nearest
+    // row that does not move; a row at the edge stays, and so do the chosen rows right behind
+    // it. Moving is the user arranging the order: the list is unordered from then on. Returns
+    // the rows' new indexes, ascending.
+    std::vector<size_t> MoveRows(const std::vector<size_t>& indexes, int delta);
+    // Edits these rows in place; an ordered list then puts them where its order says.
+    void EditRows(const std::vector<size_t>& indexes, const std::function<void(LaunchEntry&)>& edit);
+
+    // The row the fields are editing, followed through inserts, removals, moves and sorts;
+    // nothing once it is removed or the list is cleared.
+    std::optional<size_t> Marked() const { return marked_; }
+    void Mark(std::optional<size_t> row) { marked_ = row && *row < entries_.size() ? row : std::nullopt; }
 
     // The data file the list was read from or last written to; empty while untitled.
     std::wstring CurrentFileName;
@@ -88,9 +103,12 @@ public:
 private:
     size_t SortedPlace(const LaunchEntry& entry) const;
 
+    // Sorts stably; the marked row is found again as the same occurrence of its value, which a
+    // stable sort keeps in order among its equals.
     void SortAll();
 
     std::vector<LaunchEntry> entries_;
+    std::optional<size_t> marked_;
     Less less_;
     Sorter sorter_;
 };

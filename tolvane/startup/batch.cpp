@@ -11,6 +11,7 @@
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
+#include "tolvane/startup/command_line_rules.h"
 #include "tolvane/startup/launch_rules.h"
 
 namespace tolvane::startup {
@@ -132,7 +133,31 @@ std::optional<std::wstring> StartFile(HWND owner, const std::wstring& verb, cons
         ShellOpen(owner, verb, StartablePath(program), DocumentParameters(path, arguments), folder, showCommand));
 }
 
+// Inherited by everything a run starts, so a batch run further down the chain sees it.
+const wchar_t kRunningListsVariable[] = L"TOLVANE_RUNNING_LISTS";
+
+std::optional<std::wstring> EnvironmentText(const wchar_t* name) {
+    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0) return std::nullopt;
+    std::wstring text(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(name, text.data(), size);
+    text.resize(length < size ? length : 0);
+    return text;
+}
+
 }  // namespace
+
+bool ListAlreadyRunning(const std::wstring& listPath) {
+    return ChainHolds(EnvironmentText(kRunningListsVariable).value_or(L""), listPath);
+}
+
+RunningListMark::RunningListMark(const std::wstring& listPath) : before_(EnvironmentText(kRunningListsVariable)) {
+    SetEnvironmentVariableW(kRunningListsVariable, ChainWith(before_.value_or(L""), listPath).c_str());
+}
+
+RunningListMark::~RunningListMark() {
+    SetEnvironmentVariableW(kRunningListsVariable, before_ ? before_->c_str() : nullptr);
+}
 
 std::optional<std::wstring> StartEntry(const std::wstring& path, int showCommand, std::wstring workingFolder,
                                        const std::wstring& arguments, HWND owner, const std::wstring& listFolder) {
@@ -160,11 +185,16 @@ std::optional<std::wstring> StartEntry(const std::wstring& path, int showCommand
 
 std::vector<StartFailure> RunLaunchList(const launchlist::LaunchList& list, HWND owner,
                                         const std::wstring& listFolder) {
+    return RunEntries(list.Entries(), false, owner, listFolder);
+}
+
+std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>& entries, bool chosen, HWND owner,
+                                     const std::wstring& listFolder) {
     std::vector<StartFailure> failures;
-    const size_t count = list.Count();  // taken once
-    for (size_t i = 0; i < count && i < list.Count(); ++i) {
-        const launchlist::LaunchEntry& entry = list.At(i);
-        if (entry.PracState != launchlist::kRun) continue;
+    const size_t count = entries.size();  // taken once
+    for (size_t i = 0; i < count && i < entries.size(); ++i) {
+        const launchlist::LaunchEntry& entry = entries[i];
+        if (!chosen && entry.PracState != launchlist::kRun) continue;
         const std::optional<int> show = ShowCommandForCode(entry.WindowState);
         if (!show) continue;
         std::optional<std::wstring> reason;

@@ -21,6 +21,24 @@ struct StartFailure {
 // entries are taken from listFolder (the data file's folder; empty for none).
 std::vector<StartFailure> RunLaunchList(const launchlist::LaunchList& list, HWND owner,
                                         const std::wstring& listFolder);
+// The same pass over some entries; with chosen, the run flag is not asked: the user chose them.
+std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>& entries, bool chosen, HWND owner,
+                                     const std::wstring& listFolder);
+
+// True when a run further up the chain of started programs is running this list file.
+bool ListAlreadyRunning(const std::wstring& listPath);
+// While it lives, what a run starts inherits the list's name among the running lists, so that
+// a batch run of the same list further down refuses to start it all again.
+class RunningListMark {
+public:
+    explicit RunningListMark(const std::wstring& listPath);
+    ~RunningListMark();
+    RunningListMark(const RunningListMark&) = delete;
+    RunningListMark& operator=(const RunningListMark&) = delete;
+
+private:
+    std::optional<std::wstring> before_;
+};
 
 // Starts one file: a program itself, a document through its associated program. The reason
 // it could not be started, or nothing when it started.

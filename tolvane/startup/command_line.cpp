@@ -15,21 +15,6 @@
 #include "tolvane/startup/program.h"
 
 namespace tolvane::startup {
-namespace {
-
-// Inherited by everything a run starts, so a batch run further down the chain sees it.
-const wchar_t kRunningListsVariable[] = L"TOLVANE_RUNNING_LISTS";
-
-std::wstring EnvironmentText(const wchar_t* name) {
-    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
-    if (size == 0) return {};
-    std::wstring text(size, L'\0');
-    const DWORD length = GetEnvironmentVariableW(name, text.data(), size);
-    text.resize(length < size ? length : 0);
-    return text;
-}
-
-}  // namespace
 
 void HandleCommandLine(const CommandLine& command, window::FrmMain& form) {
     launchlist::LaunchList& list = form.list;
@@ -41,12 +26,11 @@ void HandleCommandLine(const CommandLine& command, window::FrmMain& form) {
         if (!paths::PathExists(command.name, true, false)) QuitProgram(kExitNoDataFile);
         // A list that starts itself, directly or further down, would start without end.
         const std::wstring listPath = paths::FullPath(command.name);
-        const std::wstring chain = EnvironmentText(kRunningListsVariable);
-        if (ChainHolds(chain, listPath)) {
+        if (ListAlreadyRunning(listPath)) {
             ReportStartFailures({{command.name, platform::LoadText(IDS_LIST_ALREADY_RUNNING)}}, form.hwnd);
             QuitProgram(kExitAlreadyRunning);
         }
-        SetEnvironmentVariableW(kRunningListsVariable, ChainWith(chain, listPath).c_str());
+        const RunningListMark running(listPath);
         if (!launchlist::ReadDataFile(command.name, list, form.hwnd)) QuitProgram(kExitNoDataFile);
         const std::vector<StartFailure> failures =
             RunLaunchList(list, form.hwnd, paths::GetFolderPart(listPath));

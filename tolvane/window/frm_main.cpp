@@ -1,6 +1,7 @@
 #include "tolvane/window/frm_main.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "tolvane/window/list_view.h"
 #include "tolvane/window/main_commands.h"
 #include "tolvane/window/main_layout.h"
+#include "tolvane/window/row_commands.h"
 
 namespace tolvane::window {
 
@@ -99,6 +101,7 @@ void CreateControls(FrmMain& form) {
     for (HWND c : {list, ListView_GetHeader(list)})
         SetWindowSubclass(c, MouseMoveSubclass, kSavesColumnsAndPosition, reinterpret_cast<DWORD_PTR>(&form));
     paths::InstallPathFields(form);
+    InstallEnterKeys(form);
 }
 
 void PaintLines(const FrmMain& form) {
@@ -162,7 +165,10 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             startup::OpenHandedFiles(form, false);
             return 0;
         case WM_CONTEXTMENU:
-            return 0;  // a right click opens nothing; the context-menu key is the list's own
+            // A right click on the list; the context-menu key is the list's own key (LVN_KEYDOWN).
+            if (reinterpret_cast<HWND>(wParam) == form.Control(Control::lvwPracSoft) && lParam != -1)
+                ShowListMenu(form, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
         case WM_CLOSE:  // the close box and Alt+F4: as Exit
             mnuFileExit_Click(form);
             return 0;

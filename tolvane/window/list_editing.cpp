@@ -1,7 +1,7 @@
 #include "tolvane/window/list_editing.h"
 
-#include <map>
-#include <tuple>
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,8 +10,12 @@
 #include "platform/unique.h"
 #include "platform/window.h"
 #include "tolvane/resources/resource.h"
+#include "tolvane/startup/program.h"
 #include "tolvane/startup/settings_keys.h"
+#include "tolvane/window/list_selection.h"
 #include "tolvane/window/list_view.h"
+#include "tolvane/window/row_commands.h"
+#include "tolvane/window/type_ahead_rules.h"
 
 namespace tolvane::window {
 namespace {
@@ -25,77 +29,30 @@ HWND ListOf(const FrmMain& form) { return form.Control(Control::lvwPracSoft); }
 
 bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-std::vector<size_t> SelectedRows(HWND list) {
-    std::vector<size_t> rows;
-    for (int i = ListView_GetNextItem(list, -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(list, i, LVNI_SELECTED))
-        rows.push_back(static_cast<size_t>(i));
-    return rows;
-}
+// Enter is the list's and the argument field's own key, not the window's default button.
+constexpr UINT_PTR kEnterKeySubclass = 3;
 
-// Row by row: clearing "all rows" at once walks every row of a large list.
-void ClearSelection(HWND list) {
-    for (size_t row : SelectedRows(list)) ListView_SetItemState(list, static_cast<int>(row), 0, LVIS_SELECTED);
-    const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
-    if (focused >= 0) ListView_SetItemState(list, focused, 0, LVIS_FOCUSED);
-}
-
-// An owner-data list view keeps selection by position: a row inserted above shifts it.
-void ShiftSelectionForInsert(HWND list, size_t inserted, const std::vector<size_t>& selected, int focused) {
-    ClearSelection(list);
-    for (size_t row : selected) {
-        const size_t moved = row >= inserted ? row + 1 : row;
-        ListView_SetItemState(list, static_cast<int>(moved), LVIS_SELECTED, LVIS_SELECTED);
+LRESULT CALLBACK EnterKeySubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto& form = *reinterpret_cast<FrmMain*>(data);
+    const bool argument = hwnd == form.Control(Control::txtArgument);
+    switch (message) {
+        case WM_GETDLGCODE: {
+            const auto* msg = reinterpret_cast<const MSG*>(lParam);
+            if (msg != nullptr && msg->wParam == VK_RETURN && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR))
+                return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTMESSAGE;
+            break;
+        }
+        case WM_KEYDOWN:
+            if (argument && wParam == VK_RETURN && form.hwnd != nullptr) {
+                startup::Guarded([&] { cmdAddition_Click(form); });
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (argument && wParam == L'\r') return 0;  // no beep from a one-line field
+            break;
     }
-    if (focused >= 0) {
-        const int moved = static_cast<size_t>(focused) >= inserted ? focused + 1 : focused;
-        ListView_SetItemState(list, moved, LVIS_FOCUSED, LVIS_FOCUSED);
-    }
-}
-
-// While the program itself moves the selection: a row gaining the focus is not a user's move.
-class PlacingSelection {
-public:
-    explicit PlacingSelection(FrmMain& form) : form_(form), was_(std::exchange(form.placingSelection, true)) {}
-    ~PlacingSelection() { form_.placingSelection = was_; }
-    PlacingSelection(const PlacingSelection&) = delete;
-    PlacingSelection& operator=(const PlacingSelection&) = delete;
-
-private:
-    FrmMain& form_;
-    bool was_;
-};
-
-// The selected entries by value, so that a sort can find them again in their new places.
-struct EntryOrder {
-    bool operator()(const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) const {
-        return std::tie(a.PracPath, a.WorkingFolder, a.Argument, a.WindowState, a.PracState) <
-               std::tie(b.PracPath, b.WorkingFolder, b.Argument, b.WindowState, b.PracState);
-    }
-};
-using EntryCounts = std::map<launchlist::LaunchEntry, size_t, EntryOrder>;
-
-EntryCounts SelectedEntries(const FrmMain& form) {
-    EntryCounts counts;
-    for (size_t row : SelectedRows(ListOf(form))) ++counts[form.list.At(row)];
-    return counts;
-}
-
-// Selects the entries where they are now, the first of them focused and in view.
-void SelectEntries(FrmMain& form, EntryCounts counts) {
-    HWND list = ListOf(form);
-    const PlacingSelection placing(form);
-    int first = -1;
-    for (size_t row = 0; row < form.list.Count() && !counts.empty(); ++row) {
-        const auto it = counts.find(form.list.At(row));
-        if (it == counts.end()) continue;
-        if (--it->second == 0) counts.erase(it);
-        ListView_SetItemState(list, static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
-        if (first < 0) first = static_cast<int>(row);
-    }
-    if (first >= 0) {
-        ListView_SetItemState(list, first, LVIS_FOCUSED, LVIS_FOCUSED);
-        ListView_EnsureVisible(list, first, FALSE);
-    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 void DeleteWithQuestion(FrmMain& form) {
@@ -132,6 +89,11 @@ void DeleteSelectedEntries(FrmMain& form) {
     RefreshListView(form);
 }
 
+void InstallEnterKeys(FrmMain& form) {
+    for (Control c : {Control::lvwPracSoft, Control::txtArgument})
+        SetWindowSubclass(form.Control(c), EnterKeySubclass, kEnterKeySubclass, reinterpret_cast<DWORD_PTR>(&form));
+}
+
 void cmdAddition_Click(FrmMain& form) {
     HWND list = ListOf(form);
     const std::vector<size_t> selected = SelectedRows(list);
@@ -142,11 +104,8 @@ void cmdAddition_Click(FrmMain& form) {
         Checked(form.Control(Control::chkPractice))));
     form.list.ListChanged = true;
     RefreshListView(form);
-    {
-        // The fields keep what the user typed: the moved focus must not copy a row into them.
-        const PlacingSelection placing(form);
-        ShiftSelectionForInsert(list, row, selected, focused);
-    }
+    // The fields keep what the user typed: the moved focus must not copy a row into them.
+    ShiftSelectionForInsert(form, row, selected, focused);
     ListView_EnsureVisible(list, static_cast<int>(row), FALSE);
 }
 
@@ -162,16 +121,27 @@ void lvwPracSoft_ItemClick(FrmMain& form, int row) {
     }
     const bool run = CellText(entry, 4) == platform::LoadText(IDS_RUN);
     SendMessageW(form.Control(Control::chkPractice), BM_SETCHECK, run ? BST_CHECKED : BST_UNCHECKED, 0);
+    // The fields show another row now: "change" must not write them into the one edited before.
+    if (form.list.Marked() != static_cast<size_t>(row)) EndEditingRow(form);
 }
 
 void lvwPracSoft_KeyDown(FrmMain& form, WORD keyCode) {
-    if (keyCode == VK_APPS) {
-        POINT at;
-        GetCursorPos(&at);
-        TrackPopupMenu(GetSubMenu(form.popupMenu.get(), 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, form.hwnd,
-                       nullptr);
-    } else if (keyCode == VK_DELETE) {
-        DeleteWithQuestion(form);
+    switch (keyCode) {
+        case VK_APPS: {
+            POINT at;
+            GetCursorPos(&at);
+            ShowListMenu(form, at);
+            break;
+        }
+        case VK_DELETE:
+            DeleteWithQuestion(form);
+            break;
+        case VK_SPACE:
+            mnuRightClickPopupRunState_Click(form);
+            break;
+        case VK_RETURN:
+            BeginEditingRow(form, ListView_GetNextItem(ListOf(form), -1, LVNI_FOCUSED));
+            break;
     }
 }
 
@@ -221,6 +191,20 @@ bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
                 lvwPracSoft_ItemClick(form, change.iItem);
             return true;
         }
+        case LVN_ODFINDITEMW: {
+            // Typing in the list: the row whose path or file name begins with the typed text.
+            const auto& find = reinterpret_cast<NMLVFINDITEMW&>(header);
+            const std::optional<size_t> row =
+                find.lvfi.psz == nullptr || !(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL))
+                    ? std::nullopt
+                    : FindRowByPrefix(form.list.Entries(), find.lvfi.psz, static_cast<size_t>(std::max(find.iStart, 0)),
+                                      (find.lvfi.flags & LVFI_WRAP) != 0);
+            result = row ? static_cast<LRESULT>(*row) : -1;
+            return true;
+        }
+        case NM_DBLCLK:
+            BeginEditingRow(form, reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
+            return true;
         case LVN_KEYDOWN:
             lvwPracSoft_KeyDown(form, reinterpret_cast<NMLVKEYDOWN&>(header).wVKey);
             return true;

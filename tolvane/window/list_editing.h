@@ -19,6 +19,9 @@ int16_t OptionIndexByCaption(const FrmMain& form, const std::wstring& text);
 // Removes every selected row, from the last to the first.
 void DeleteSelectedEntries(FrmMain& form);
 
+// Enter in the list edits the focused row; Enter in the argument field adds the fields as a row.
+void InstallEnterKeys(FrmMain& form);
+
 void cmdAddition_Click(FrmMain& form);
 void lvwPracSoft_ItemClick(FrmMain& form, int row);
 void lvwPracSoft_KeyDown(FrmMain& form, WORD keyCode);

@@ -79,6 +79,10 @@ private:
 }  // namespace
 
 void ApplySortOrder(FrmMain& form) {
+    if (form.sortKey == kSortAsArranged) {
+        form.list.SetOrdering({});
+        return;
+    }
     const int column = form.sortKey >= 0 && form.sortKey <= 4 ? form.sortKey : 0;
     const bool descending = form.sortOrder != 0;
     auto texts = std::make_shared<const SortTexts>(column);

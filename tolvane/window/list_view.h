@@ -13,7 +13,7 @@ namespace tolvane::window {
 // The text a cell of the row shows (column 0 to 4).
 std::wstring CellText(const launchlist::LaunchEntry& entry, int column);
 // Keeps the list sorted on the form's sort column and direction, comparing the texts as the
-// shell compares file names.
+// shell compares file names; arranged by hand, the rows stay where they are.
 void ApplySortOrder(FrmMain& form);
 
 // After the list changed: the row count, and everything repainted.

@@ -7,6 +7,8 @@
 #include "tolvane/startup/program.h"
 #include "tolvane/window/help.h"
 #include "tolvane/window/list_editing.h"
+#include "tolvane/window/row_commands.h"
+#include "tolvane/window/run_commands.h"
 
 namespace tolvane::window {
 namespace {
@@ -28,7 +30,13 @@ const Command kCommands[] = {
     {IDM_HELP_SEARCH, mnuHelpSearch_Click},
     {IDM_HELP_ON_HELP, mnuHelponHelp_Click},
     {IDM_HELP_ABOUT, mnuHelpAbout_Click},
+    {IDM_FILE_RUN, mnuFileRun_Click},
     {IDM_POPUP_DELETE, mnuRightClickPopupDelete_Click},
+    {IDM_POPUP_RUN, mnuRightClickPopupRun_Click},
+    {IDM_POPUP_CHANGE, mnuRightClickPopupChange_Click},
+    {IDM_POPUP_MOVE_UP, mnuRightClickPopupMoveUp_Click},
+    {IDM_POPUP_MOVE_DOWN, mnuRightClickPopupMoveDown_Click},
+    {IDM_POPUP_RUN_STATE, mnuRightClickPopupRunState_Click},
     {IDC_CMD_ADDITION, cmdAddition_Click},
     {IDC_CMD_REFERENCE, paths::cmdReference_Click},
 };

@@ -1,11 +1,16 @@
 // platform-free
 #pragma once
 // The order of the list's texts as one byte key per text.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace tolvane::window {
+
+// The sort key of a list in the order the user arranged (stored as "SortKey" like the columns
+// 0 to 4): no column, the rows as moved, the file's order when read.
+constexpr int16_t kSortAsArranged = -1;
 
 // The system's case-blind sort key of a run of text without digits (the caller's own
 // conversion, as the codec takes its ANSI conversion).

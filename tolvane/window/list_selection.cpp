@@ -1,0 +1,84 @@
+#include "tolvane/window/list_selection.h"
+
+#include <commctrl.h>
+
+#include <tuple>
+#include <utility>
+
+namespace tolvane::window {
+namespace {
+
+HWND ListOf(const FrmMain& form) { return form.Control(Control::lvwPracSoft); }
+
+void FocusRow(HWND list, int row) {
+    if (row < 0) return;
+    ListView_SetItemState(list, row, LVIS_FOCUSED, LVIS_FOCUSED);
+    ListView_EnsureVisible(list, row, FALSE);
+}
+
+}  // namespace
+
+std::vector<size_t> SelectedRows(HWND list) {
+    std::vector<size_t> rows;
+    for (int i = ListView_GetNextItem(list, -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(list, i, LVNI_SELECTED))
+        rows.push_back(static_cast<size_t>(i));
+    return rows;
+}
+
+void ClearSelection(HWND list) {
+    for (size_t row : SelectedRows(list)) ListView_SetItemState(list, static_cast<int>(row), 0, LVIS_SELECTED);
+    const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+    if (focused >= 0) ListView_SetItemState(list, focused, 0, LVIS_FOCUSED);
+}
+
+void SelectRows(FrmMain& form, const std::vector<size_t>& rows) {
+    HWND list = ListOf(form);
+    const PlacingSelection placing(form);
+    ClearSelection(list);
+    for (size_t row : rows) ListView_SetItemState(list, static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
+    if (!rows.empty()) FocusRow(list, static_cast<int>(rows.front()));
+}
+
+void ShiftSelectionForInsert(FrmMain& form, size_t inserted, const std::vector<size_t>& selected, int focused) {
+    HWND list = ListOf(form);
+    const PlacingSelection placing(form);
+    ClearSelection(list);
+    for (size_t row : selected) {
+        const size_t moved = row >= inserted ? row + 1 : row;
+        ListView_SetItemState(list, static_cast<int>(moved), LVIS_SELECTED, LVIS_SELECTED);
+    }
+    if (focused >= 0) {
+        const int moved = static_cast<size_t>(focused) >= inserted ? focused + 1 : focused;
+        ListView_SetItemState(list, moved, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
+}
+
+PlacingSelection::PlacingSelection(FrmMain& form) : form_(form), was_(std::exchange(form.placingSelection, true)) {}
+PlacingSelection::~PlacingSelection() { form_.placingSelection = was_; }
+
+bool EntryOrder::operator()(const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) const {
+    return std::tie(a.PracPath, a.WorkingFolder, a.Argument, a.WindowState, a.PracState) <
+           std::tie(b.PracPath, b.WorkingFolder, b.Argument, b.WindowState, b.PracState);
+}
+
+EntryCounts SelectedEntries(const FrmMain& form) {
+    EntryCounts counts;
+    for (size_t row : SelectedRows(ListOf(form))) ++counts[form.list.At(row)];
+    return counts;
+}
+
+void SelectEntries(FrmMain& form, EntryCounts counts) {
+    HWND list = ListOf(form);
+    const PlacingSelection placing(form);
+    int first = -1;
+    for (size_t row = 0; row < form.list.Count() && !counts.empty(); ++row) {
+        const auto it = counts.find(form.list.At(row));
+        if (it == counts.end()) continue;
+        if (--it->second == 0) counts.erase(it);
+        ListView_SetItemState(list, static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
+        if (first < 0) first = static_cast<int>(row);
+    }
+    FocusRow(list, first);
+}
+
+}  // namespace tolvane::window

@@ -1,0 +1,44 @@
+#pragma once
+// The selection of lvwPracSoft as the commands change the list under it. An owner-data list view
+// keeps its selection by position, so every command that moves rows sets it again.
+#include <windows.h>
+
+#include <map>
+#include <vector>
+
+#include "tolvane/window/frm_main.h"
+
+namespace tolvane::window {
+
+// The selected rows, ascending.
+std::vector<size_t> SelectedRows(HWND list);
+// Row by row: clearing "all rows" at once walks every row of a large list.
+void ClearSelection(HWND list);
+// Selects exactly these rows; the first is focused and scrolled into view.
+void SelectRows(FrmMain& form, const std::vector<size_t>& rows);
+// After a row was inserted: the selection and the focus stay on the rows they were on.
+void ShiftSelectionForInsert(FrmMain& form, size_t inserted, const std::vector<size_t>& selected, int focused);
+
+// While the program itself moves the selection: a row gaining the focus is not a user's move.
+class PlacingSelection {
+public:
+    explicit PlacingSelection(FrmMain& form);
+    ~PlacingSelection();
+    PlacingSelection(const PlacingSelection&) = delete;
+    PlacingSelection& operator=(const PlacingSelection&) = delete;
+
+private:
+    FrmMain& form_;
+    bool was_;
+};
+
+// The selected entries by value, so that a re-sort can find them again in their new places.
+struct EntryOrder {
+    bool operator()(const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) const;
+};
+using EntryCounts = std::map<launchlist::LaunchEntry, size_t, EntryOrder>;
+EntryCounts SelectedEntries(const FrmMain& form);
+// Selects the entries where they are now, the first of them focused and in view.
+void SelectEntries(FrmMain& form, EntryCounts counts);
+
+}  // namespace tolvane::window

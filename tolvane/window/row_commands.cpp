@@ -1,0 +1,142 @@
+#include "tolvane/window/row_commands.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "platform/window.h"
+#include "tolvane/resources/resource.h"
+#include "tolvane/startup/settings_keys.h"
+#include "tolvane/window/list_editing.h"
+#include "tolvane/window/list_selection.h"
+#include "tolvane/window/list_view.h"
+#include "tolvane/window/sort_key_rules.h"
+
+namespace tolvane::window {
+namespace {
+
+HWND ListOf(const FrmMain& form) { return form.Control(Control::lvwPracSoft); }
+
+void RedrawRow(const FrmMain& form, std::optional<size_t> row) {
+    if (row) ListView_RedrawItems(ListOf(form), static_cast<int>(*row), static_cast<int>(*row));
+}
+
+launchlist::LaunchEntry EntryOfFields(const FrmMain& form) {
+    using platform::WindowText;
+    return launchlist::EntryFromFields(
+        WindowText(form.Control(Control::txtPracPath)), WindowText(form.Control(Control::txtWorkingFolder)),
+        WindowText(form.Control(Control::txtArgument)), SelectedOptionIndex(form),
+        SendMessageW(form.Control(Control::chkPractice), BM_GETCHECK, 0, 0) == BST_CHECKED);
+}
+
+// The list from now on keeps the order the user gives it: no sort column, no arrow.
+void KeepArrangedOrder(FrmMain& form) {
+    if (form.sortKey == kSortAsArranged) return;
+    form.sortKey = kSortAsArranged;
+    ShowSortArrow(form);
+    startup::WriteSettingNumber(startup::Section::Data, IDS_KEY_SORT_KEY, form.sortKey);
+}
+
+void MoveSelectedRows(FrmMain& form, int delta) {
+    const std::vector<size_t> selected = SelectedRows(ListOf(form));
+    if (selected.empty()) return;
+    KeepArrangedOrder(form);
+    const std::vector<size_t> moved = form.list.MoveRows(selected, delta);
+    if (moved == selected) return;  // already at the edge
+    form.list.ListChanged = true;
+    RefreshListView(form);
+    SelectRows(form, moved);
+    ListView_EnsureVisible(ListOf(form), static_cast<int>(delta < 0 ? moved.front() : moved.back()), FALSE);
+}
+
+struct MenuItemState {
+    UINT id;
+    bool enabled;
+};
+
+}  // namespace
+
+void BeginEditingRow(FrmMain& form, int row) {
+    if (row < 0 || static_cast<size_t>(row) >= form.list.Count()) return;
+    lvwPracSoft_ItemClick(form, row);
+    const std::optional<size_t> was = form.list.Marked();
+    form.list.Mark(static_cast<size_t>(row));
+    RedrawRow(form, was);
+    RedrawRow(form, form.list.Marked());
+}
+
+void EndEditingRow(FrmMain& form) {
+    const std::optional<size_t> was = form.list.Marked();
+    form.list.Mark(std::nullopt);
+    RedrawRow(form, was);
+}
+
+void mnuRightClickPopupChange_Click(FrmMain& form) {
+    const std::optional<size_t> row = form.list.Marked();
+    if (!row) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    launchlist::LaunchEntry edited = EntryOfFields(form);
+    form.list.EditRows({*row}, [&edited](launchlist::LaunchEntry& entry) {
+        edited.Kept = std::move(entry.Kept);  // bytes of a field left as read are written as read
+        entry = std::move(edited);
+    });
+    form.list.ListChanged = true;
+    RefreshListView(form);
+    SelectRows(form, {*form.list.Marked()});
+}
+
+void mnuRightClickPopupRunState_Click(FrmMain& form) {
+    HWND list = ListOf(form);
+    const std::vector<size_t> selected = SelectedRows(list);
+    if (selected.empty()) return;
+    int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+    if (focused < 0 || ListView_GetItemState(list, focused, LVIS_SELECTED) == 0) focused = static_cast<int>(selected.front());
+    const uint8_t state = form.list.At(static_cast<size_t>(focused)).PracState == launchlist::kRun
+                              ? launchlist::kStop
+                              : launchlist::kRun;
+    // Sorted on the run state, the rows may move: they are found again by their new values.
+    EntryCounts counts;
+    for (size_t row : selected) {
+        launchlist::LaunchEntry entry = form.list.At(row);
+        entry.PracState = state;
+        ++counts[entry];
+    }
+    form.list.EditRows(selected, [state](launchlist::LaunchEntry& entry) { entry.PracState = state; });
+    form.list.ListChanged = true;
+    if (form.list.Ordered()) {
+        ClearSelection(list);
+        RefreshListView(form);
+        SelectEntries(form, std::move(counts));
+        return;
+    }
+    RefreshListView(form);
+}
+
+void mnuRightClickPopupMoveUp_Click(FrmMain& form) { MoveSelectedRows(form, -1); }
+void mnuRightClickPopupMoveDown_Click(FrmMain& form) { MoveSelectedRows(form, +1); }
+
+void ShowListMenu(FrmMain& form, POINT at) {
+    HMENU menu = GetSubMenu(form.popupMenu.get(), 0);
+    HWND list = ListOf(form);
+    const std::vector<size_t> selected = SelectedRows(list);
+    const bool any = !selected.empty();
+    const MenuItemState states[] = {
+        {IDM_POPUP_RUN, any},
+        {IDM_POPUP_CHANGE, form.list.Marked().has_value()},
+        {IDM_POPUP_MOVE_UP, any && selected.front() > 0},
+        {IDM_POPUP_MOVE_DOWN, any && selected.back() + 1 < form.list.Count()},
+        {IDM_POPUP_RUN_STATE, any},
+        {IDM_POPUP_DELETE, true},  // asks even with nothing selected
+    };
+    for (const MenuItemState& item : states) EnableMenuItem(menu, item.id, MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
+    int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+    if (focused < 0 || ListView_GetItemState(list, focused, LVIS_SELECTED) == 0)
+        focused = any ? static_cast<int>(selected.front()) : -1;
+    const bool runs = focused >= 0 && form.list.At(static_cast<size_t>(focused)).PracState == launchlist::kRun;
+    CheckMenuItem(menu, IDM_POPUP_RUN_STATE, MF_BYCOMMAND | (runs ? MF_CHECKED : MF_UNCHECKED));
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, form.hwnd, nullptr);
+}
+
+}  // namespace tolvane::window
