@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/settings_keys.h"
+#include "tolvane/window/list_icons.h"
 #include "tolvane/window/list_view.h"
 
 namespace tolvane::window {
@@ -204,6 +205,7 @@ void ShowSortArrow(const FrmMain& form) {
 }
 
 bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
+    if (HandleIconNotify(form, header, result)) return true;
     result = 0;
     switch (header.code) {
         case LVN_GETDISPINFOW:
