@@ -123,13 +123,11 @@ protected:
         return text;
     }
     bool Loaded(int row) { return Image(row) != ListIcons::kNeutralImage; }
-    // Activates another window of the thread, then the form again.
+    // The form comes back to the front, as the system tells it. (Activating a window of its
+    // own costs two seconds under Wine, which waits on the display.)
     void Reactivate() {
-        const HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
-                                           GetModuleHandleW(nullptr), nullptr);
-        SetActiveWindow(other);
-        SetActiveWindow(form->hwnd);
-        DestroyWindow(other);
+        SendMessageW(form->hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+        SendMessageW(form->hwnd, WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0);
     }
 };
 

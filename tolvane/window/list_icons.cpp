@@ -223,11 +223,10 @@ ListIcons::Known& ListIcons::Ask(std::unordered_map<std::wstring, Known>& known,
     Known& entry = known[key];
     if (entry.round != round_ && thread_) {
         entry.round = round_;
-        {
-            std::lock_guard<std::mutex> lock(shared_->lock);
-            shared_->requests.push_back({key, what, path, name, round_});
-        }
-        shared_->wake.notify_one();
+        std::lock_guard<std::mutex> lock(shared_->lock);
+        shared_->requests.push_back({key, what, path, name, round_});
+        // The thread is woken by the window's own message, after the paint that asks.
+        if (!wakePosted_) wakePosted_ = PostMessageW(owner_, WM_LIST_ICONS, 0, 0) != FALSE;
     }
     return entry;
 }
@@ -288,7 +287,9 @@ void ListIcons::TakeAnswers(const launchlist::LaunchList& list, const std::wstri
     {
         std::lock_guard<std::mutex> lock(shared_->lock);
         answers.swap(shared_->answers);
+        wakePosted_ = false;
     }
+    shared_->wake.notify_one();
     std::unordered_set<std::wstring> changedFiles, changedFolders;
     for (Answer& answer : answers) {
         auto& known = answer.folder ? folders_ : files_;

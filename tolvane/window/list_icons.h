@@ -16,7 +16,8 @@ namespace tolvane::window {
 
 struct FrmMain;
 
-// Posted by the lookup thread to the main window when answers wait.
+// Posted to the main window when answers wait, and by the window itself when it has asked for
+// lookups: the thread starts on them after the paint that asked.
 inline constexpr UINT WM_LIST_ICONS = WM_APP + 20;
 
 // What the disk said of an entry, as far as it is known yet.
@@ -40,7 +41,8 @@ public:
     int ImageOf(const launchlist::LaunchEntry& entry, const std::wstring& listFolder);
     // What is known of the entry, with the tip when asked for; asks nothing.
     EntryState StateOf(const launchlist::LaunchEntry& entry, const std::wstring& listFolder, bool withTip) const;
-    // Takes the thread's answers; the shown rows whose state changed are drawn again.
+    // Takes the thread's answers, the shown rows whose state changed are drawn again, and wakes
+    // the thread for what was asked meanwhile.
     void TakeAnswers(const launchlist::LaunchList& list, const std::wstring& listFolder);
     // Everything known may have changed on disk: the shown rows are asked about again, and
     // keep what they show until the answers differ.
@@ -77,6 +79,7 @@ private:
     HWND owner_;
     platform::UniqueImageList images_;
     bool started_ = false;
+    bool wakePosted_ = false;  // WM_LIST_ICONS is on its way to wake the thread
     std::unordered_map<int, int> systemImages_;  // the system's image index to ours
     std::unordered_map<std::wstring, Known> files_, folders_;
     // Each activation starts a round: what was known before is asked again as rows show.
