@@ -165,6 +165,10 @@ target_link_libraries(open_bench PRIVATE tolvane_core)
 target_link_options(open_bench PRIVATE ${_static_link} -municode)
 add_dependencies(open_bench tolvane)
 
+add_executable(icons_bench bench/icons_bench.cpp ${_tolvane_rc})
+target_link_libraries(icons_bench PRIVATE tolvane_core)
+target_link_options(icons_bench PRIVATE ${_static_link} -municode)
+
 
 add_executable(completion_bench bench/completion_bench.cpp ${_tolvane_rc})
 target_link_libraries(completion_bench PRIVATE tolvane_core)

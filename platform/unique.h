@@ -3,6 +3,7 @@
 // what must be undone where it was done (DCs, selected objects, the wait cursor, COM).
 #include <windows.h>
 #include <objbase.h>
+#include <commctrl.h>
 
 #include <utility>
 
@@ -62,12 +63,16 @@ inline void CloseFindHandle(HANDLE h) { FindClose(h); }
 inline void DeleteFont(HFONT f) { DeleteObject(f); }
 inline void DeleteIcon(HICON i) { DestroyIcon(i); }
 inline void DeleteMenu(HMENU m) { DestroyMenu(m); }
+inline void DeleteImageList(HIMAGELIST l) { ImageList_Destroy(l); }
 
 using UniqueKey = Unique<NullTraits<HKEY, CloseKey>>;
 using UniqueHandle = Unique<NullTraits<HANDLE, CloseKernelHandle>>;
 using UniqueFile = Unique<InvalidTraits<CloseKernelHandle>>;
 using UniqueFind = Unique<InvalidTraits<CloseFindHandle>>;
 using UniqueFont = Unique<NullTraits<HFONT, DeleteFont>>;
+using UniqueIcon = Unique<NullTraits<HICON, DeleteIcon>>;
+// An image list that no control owns (a control set with LVS_SHAREIMAGELISTS leaves it alone).
+using UniqueImageList = Unique<NullTraits<HIMAGELIST, DeleteImageList>>;
 // A menu that no window owns (a window destroys its own menu bar).
 using UniqueMenu = Unique<NullTraits<HMENU, DeleteMenu>>;
 

@@ -157,6 +157,41 @@ TEST(LaunchRules, PathFromListFolder) {
     }
 }
 
+// The same reading serves the batch run and the editor's check for missing entries.
+TEST(LaunchRules, TargetOfEntry) {
+    using Kind = startup::EntryTarget::Kind;
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* folder;
+        Kind kind;
+        const wchar_t* targetPath;
+        bool bare;
+        const wchar_t* targetFolder;
+    };
+    const wchar_t* list = L"E:\\stick\\";
+    const Case cases[] = {
+        {L"app.exe", L"", Kind::Path, L"E:\\stick\\app.exe", true, L""},
+        {L"tools\\app.exe", L"work", Kind::Path, L"E:\\stick\\tools\\app.exe", false, L"E:\\stick\\work"},
+        {L"C:\\x\\app.exe", L"\\data", Kind::Path, L"C:\\x\\app.exe", false, L"E:\\data"},
+        {L"C:\\x", L"D:\\w", Kind::Path, L"C:\\x", false, L"D:\\w"},
+        // A URL goes as typed; its working folder is still the list's.
+        {L"https://example.com/a?b", L"w", Kind::Url, L"https://example.com/a?b", false, L"E:\\stick\\w"},
+        {L"x\\*.exe", L"", Kind::Wildcards, L"x\\*.exe", false, L""},
+        {L"", L"w", Kind::None, L"", false, L"E:\\stick\\w"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path) + L" | " + c.folder));
+        const startup::EntryTarget target = startup::TargetOfEntry(c.path, c.folder, list);
+        EXPECT_EQ(target.kind, c.kind);
+        EXPECT_EQ(target.path, c.targetPath);
+        EXPECT_EQ(target.bareName, c.bare);
+        EXPECT_EQ(target.folder, c.targetFolder);
+    }
+    // Without a list folder a relative path stays as it is (made whole against the current one).
+    EXPECT_EQ(startup::TargetOfEntry(L"app.exe", L"w", L"").path, L"app.exe");
+    EXPECT_EQ(startup::TargetOfEntry(L"app.exe", L"w", L"").folder, L"w");
+}
+
 TEST(LaunchRules, ProgramOfCommand) {
     const std::wstring file = L"C:\\long\\app.exe";
     struct Case {

@@ -110,6 +110,20 @@ std::wstring FullPath(const std::wstring& path) {
     return whole;
 }
 
+std::wstring ExpandVariables(const std::wstring& text) {
+    if (text.find(L'%') == std::wstring::npos) return text;
+    std::wstring expanded(text.size() + 1, L'\0');
+    for (;;) {
+        const DWORD size = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
+        if (size == 0) return text;
+        if (size <= expanded.size()) {
+            expanded.resize(size - 1);
+            return expanded;
+        }
+        expanded.resize(size);
+    }
+}
+
 int SearchFailureNumber(DWORD error) {
     for (const ErrorFailure& entry : kSearchFailures)
         if (entry.error == error) return entry.number;

@@ -31,6 +31,10 @@ private:
 // path taken from the current folder. The text itself when the system cannot.
 std::wstring FullPath(const std::wstring& path);
 
+// The text with its environment variables ("%windir%") replaced; a name the environment does
+// not know stays as written.
+std::wstring ExpandVariables(const std::wstring& text);
+
 // The failure number for an error of starting a directory search: 52, 53, or 5 for the rest.
 int SearchFailureNumber(DWORD error);
 

@@ -82,6 +82,8 @@
 #define IDS_USAGE 74
 #define IDS_LIST_ALREADY_RUNNING 75
 #define IDS_START_WILDCARDS 80
+#define IDS_FOLDER_MISSING 85
+#define IDS_NOT_ON_SEARCH_PATH 86
 
 // Texts of the windows (captions, column headers), above the fixed range.
 #define IDS_MAIN_CAPTION 1000

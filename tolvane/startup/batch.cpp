@@ -17,28 +17,8 @@
 namespace tolvane::startup {
 namespace {
 
-// The text with its environment variables ("%windir%") replaced; a name the environment does
-// not know stays as written.
-std::wstring ExpandVariables(const std::wstring& text) {
-    if (text.find(L'%') == std::wstring::npos) return text;
-    std::wstring expanded(text.size() + 1, L'\0');
-    for (;;) {
-        const DWORD size = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
-        if (size == 0) return text;
-        if (size <= expanded.size()) {
-            expanded.resize(size - 1);
-            return expanded;
-        }
-        expanded.resize(size);
-    }
-}
-
-// A path of the entry as the file system is asked about it: variables expanded, taken from the
-// list's folder when relative, made whole. Empty stays empty.
-std::wstring WholePath(const std::wstring& text, const std::wstring& listFolder) {
-    if (text.empty()) return text;
-    return paths::FullPath(PathFromListFolder(text, listFolder));
-}
+// A path of the entry as the file system is asked about it, made whole. Empty stays empty.
+std::wstring WholePath(const std::wstring& path) { return path.empty() ? path : paths::FullPath(path); }
 
 // The command that opens files of the path's type ("" when the type has none).
 std::wstring OpenCommand(const std::wstring& path, const std::wstring& verb) {
@@ -162,11 +142,13 @@ RunningListMark::~RunningListMark() {
 std::optional<std::wstring> StartEntry(const std::wstring& path, int showCommand, std::wstring workingFolder,
                                        const std::wstring& arguments, HWND owner, const std::wstring& listFolder) {
     const std::wstring verb = platform::LoadText(IDS_VERB_OPEN);
-    const std::wstring expanded = ExpandVariables(path);
-    workingFolder = WholePath(ExpandVariables(workingFolder), listFolder);
-    if (IsUrl(expanded)) return RefusalReason(ShellOpen(owner, verb, expanded, arguments, workingFolder, showCommand));
-    if (HoldsWildcards(expanded)) return platform::LoadText(IDS_START_WILDCARDS);
-    const std::wstring whole = WholePath(expanded, listFolder);
+    const std::wstring expanded = paths::ExpandVariables(path);
+    const EntryTarget target = TargetOfEntry(expanded, paths::ExpandVariables(workingFolder), listFolder);
+    workingFolder = WholePath(target.folder);
+    if (target.kind == EntryTarget::Kind::Url)
+        return RefusalReason(ShellOpen(owner, verb, target.path, arguments, workingFolder, showCommand));
+    if (target.kind == EntryTarget::Kind::Wildcards) return platform::LoadText(IDS_START_WILDCARDS);
+    const std::wstring whole = WholePath(target.path);
     if (workingFolder.empty()) workingFolder = paths::GetFolderPart(whole);
     switch (paths::KindOfPath(whole)) {
         case paths::PathKind::Folder:
@@ -178,7 +160,7 @@ std::optional<std::wstring> StartEntry(const std::wstring& path, int showCommand
             break;
     }
     // Not in the list's folder: the shell looks for a bare name on the search path.
-    if (IsBareName(expanded))
+    if (target.bareName)
         return RefusalReason(ShellOpen(owner, verb, expanded, arguments, workingFolder, showCommand));
     return platform::LoadText(IDS_FILE_MISSING);
 }

@@ -85,6 +85,24 @@ std::wstring PathFromListFolder(const std::wstring& path, const std::wstring& li
     return paths::SetTrailingBackslash(listFolder, true) + path;
 }
 
+EntryTarget TargetOfEntry(const std::wstring& path, const std::wstring& workingFolder, const std::wstring& listFolder) {
+    EntryTarget target;
+    target.folder = PathFromListFolder(workingFolder, listFolder);
+    if (path.empty()) return target;
+    if (IsUrl(path)) {
+        target.kind = EntryTarget::Kind::Url;
+        target.path = path;
+    } else if (HoldsWildcards(path)) {
+        target.kind = EntryTarget::Kind::Wildcards;
+        target.path = path;
+    } else {
+        target.kind = EntryTarget::Kind::Path;
+        target.path = PathFromListFolder(path, listFolder);
+        target.bareName = IsBareName(path);
+    }
+    return target;
+}
+
 std::wstring ProgramOfCommand(const std::wstring& command, const std::wstring& file) {
     const std::size_t start = command.find_first_not_of(L' ');
     if (start == std::wstring::npos) return {};

@@ -38,6 +38,23 @@ bool IsProgramFile(const std::wstring& path);
 // a list folder stay as they are.
 std::wstring PathFromListFolder(const std::wstring& path, const std::wstring& listFolder);
 
+// What an entry names, read as a batch run reads it, from its path and working folder with their
+// variables expanded: a URL (tested for nothing), a path with wildcards (never started), a path,
+// or nothing (an empty path).
+struct EntryTarget {
+    enum class Kind { None, Url, Wildcards, Path };
+    Kind kind = Kind::None;
+    // Path: the entry's path taken from the list's folder, not yet made whole.
+    std::wstring path;
+    // Path: a bare name, which the shell looks for on its search path when the list's folder
+    // does not hold it.
+    bool bareName = false;
+    // The working folder taken from the list's folder; empty when the entry gives none.
+    std::wstring folder;
+    bool operator==(const EntryTarget&) const = default;
+};
+EntryTarget TargetOfEntry(const std::wstring& path, const std::wstring& workingFolder, const std::wstring& listFolder);
+
 // The program of a file type's command (`"C:\x\app.exe" "%1"`, `C:\x\app.exe /o %1`): the
 // quoted text, or the unquoted text up to the blank after ".exe" (up to the first blank when it
 // names no ".exe"); the file itself when the command starts with "%1" or "%L" (a program type).

@@ -15,6 +15,7 @@
 #include "tolvane/startup/program.h"
 #include "tolvane/window/list_columns.h"
 #include "tolvane/window/list_editing.h"
+#include "tolvane/window/list_icons.h"
 #include "tolvane/window/list_view.h"
 #include "tolvane/window/main_commands.h"
 #include "tolvane/window/main_layout.h"
@@ -40,7 +41,7 @@ struct ControlSpec {
 const ControlSpec kControls[] = {
     {Control::lblPracFile, IDC_LBL_PRAC_FILE, L"STATIC", SS_LEFT, 0, IDS_LBL_PRAC_FILE},
     {Control::lvwPracSoft, IDC_LVW_PRAC_SOFT, WC_LISTVIEWW,
-     LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA | WS_TABSTOP, WS_EX_CLIENTEDGE, 0},
+     LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA | LVS_SHAREIMAGELISTS | WS_TABSTOP, WS_EX_CLIENTEDGE, 0},
     {Control::lblPracPath, IDC_LBL_PRAC_PATH, L"STATIC", SS_RIGHT, 0, IDS_LBL_PRAC_PATH},
     {Control::txtPracPath, IDC_TXT_PRAC_PATH, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, 0},
     {Control::cmdReference, IDC_CMD_REFERENCE, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, IDS_CMD_REFERENCE},
@@ -91,6 +92,7 @@ void CreateControls(FrmMain& form) {
     HWND list = form.Control(Control::lvwPracSoft);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
     CreateListColumns(list);
+    form.icons = std::make_unique<ListIcons>(list, form.hwnd);
     SendMessageW(form.Control(Control::optWindowState0), BM_SETCHECK, BST_CHECKED, 0);
     SendMessageW(form.Control(Control::chkPractice), BM_SETCHECK, BST_CHECKED, 0);
 
@@ -155,6 +157,12 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             if (header->idFrom == IDC_LVW_PRAC_SOFT && HandleListNotify(form, *header, result)) return result;
             break;
         }
+        case WM_ACTIVATE:  // files may have come or gone meanwhile
+            if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) ListIconsActivated(form);
+            break;
+        case WM_LIST_ICONS:
+            ListIconsAnswered(form);
+            return 0;
         case WM_COPYDATA:
             return startup::ReceiveHandOver(form, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         case startup::WM_HANDED_OVER:
@@ -214,6 +222,7 @@ FrmMain::FrmMain()
     : dpi(platform::ScreenDpi()), fonts(platform::LoadText(IDS_FONT_FACE), SHIFTJIS_CHARSET, dpi.y) {}
 
 FrmMain::~FrmMain() {
+    icons.reset();  // its thread posts nothing to the window from here on
     if (hwnd == nullptr) return;
     const HWND window = std::exchange(hwnd, nullptr);  // the subclasses see the form as gone
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);

@@ -30,6 +30,8 @@ struct TwipRect {
     int16_t left = 0, top = 0, width = 0, height = 0;
 };
 
+class ListIcons;
+
 struct FrmMain {
     FrmMain();
     // Destroys the window; no handler runs while it goes.
@@ -68,6 +70,8 @@ struct FrmMain {
     bool helpUsed = false;
     // Data files that later starts handed to this editor, not yet opened.
     std::deque<std::wstring> handedFiles;
+    // The icons of the list's rows and which entries are missing.
+    std::unique_ptr<ListIcons> icons;
 
     HWND Control(window::Control c) const { return controls[static_cast<size_t>(c)]; }
     double TwipsPerPixelX() const { return TwipsPerPixel(dpi.x); }

@@ -12,6 +12,7 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/startup/settings_keys.h"
+#include "tolvane/window/list_icons.h"
 #include "tolvane/window/list_selection.h"
 #include "tolvane/window/list_view.h"
 #include "tolvane/window/row_commands.h"
@@ -174,6 +175,7 @@ void ShowSortArrow(const FrmMain& form) {
 }
 
 bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
+    if (HandleIconNotify(form, header, result)) return true;
     result = 0;
     switch (header.code) {
         case LVN_GETDISPINFOW:

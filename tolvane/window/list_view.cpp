@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/text.h"
+#include "tolvane/window/list_icons.h"
 #include "tolvane/window/sort_key_rules.h"
 
 namespace tolvane::window {
@@ -114,6 +115,7 @@ void RefreshListView(FrmMain& form) {
 
 void FillCellText(const FrmMain& form, NMLVDISPINFOW& info) {
     LVITEMW& item = info.item;
+    if (item.mask & LVIF_IMAGE) FillCellImage(form, item);
     if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) return;
     if (item.iItem < 0 || static_cast<size_t>(item.iItem) >= form.list.Count()) {
         item.pszText[0] = L'\0';

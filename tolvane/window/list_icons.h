@@ -1,0 +1,100 @@
+#pragma once
+// The icons of lvwPracSoft's first column and the entries whose file or working folder is
+// missing. The disk is asked on a thread of its own, only about rows the view shows.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/unique.h"
+#include "tolvane/launchlist/launch_list.h"
+
+namespace tolvane::window {
+
+struct FrmMain;
+
+// Posted to the main window when answers wait, and by the window itself when it has asked for
+// lookups: the thread starts on them after the paint that asked.
+inline constexpr UINT WM_LIST_ICONS = WM_APP + 20;
+
+// What the disk said of an entry, as far as it is known yet.
+struct EntryState {
+    bool missing = false;  // its file or its working folder does not exist
+    std::wstring tip;      // what does not exist, for the user
+};
+
+// The small images of the list view and what is known of each path. The thread that looks
+// paths up starts with the first image asked for, so a window that shows no row starts none.
+class ListIcons {
+public:
+    // The list view is given an empty image list; owner receives WM_LIST_ICONS.
+    ListIcons(HWND listView, HWND owner);
+    // Ends the thread; it posts nothing afterwards.
+    ~ListIcons();
+    ListIcons(const ListIcons&) = delete;
+    ListIcons& operator=(const ListIcons&) = delete;
+
+    // The image of the entry; the neutral one until its file is known. Asks for what is not known.
+    int ImageOf(const launchlist::LaunchEntry& entry, const std::wstring& listFolder);
+    // What is known of the entry, with the tip when asked for; asks nothing.
+    EntryState StateOf(const launchlist::LaunchEntry& entry, const std::wstring& listFolder, bool withTip) const;
+    // Takes the thread's answers, the shown rows whose state changed are drawn again, and wakes
+    // the thread for what was asked meanwhile.
+    void TakeAnswers(const launchlist::LaunchList& list, const std::wstring& listFolder);
+    // Everything known may have changed on disk: the shown rows are asked about again, and
+    // keep what they show until the answers differ.
+    void Recheck(const launchlist::LaunchList& list, const std::wstring& listFolder);
+
+    // The images every list has: until known, and missing.
+    static constexpr int kNeutralImage = 0;
+    static constexpr int kWarningImage = 1;
+
+    // What the thread is asked about a path, and what it shared with the list.
+    enum class What { File, BareName, Url, Folder };
+    struct Shared;
+
+private:
+    // What a path is, once the thread answered for it.
+    struct Known {
+        bool answered = false;
+        bool missing = false;
+        int image = kNeutralImage;
+        unsigned round = 0;  // the round it was last asked in
+    };
+    // What an entry's row asks of the disk.
+    struct Lookup;
+    static Lookup LookupOf(const launchlist::LaunchEntry& entry, const std::wstring& listFolder);
+
+    Known& Ask(std::unordered_map<std::wstring, Known>& known, const std::wstring& key, What what,
+               const std::wstring& path, const std::wstring& name);
+    const Known* Find(const std::unordered_map<std::wstring, Known>& known, const std::wstring& key) const;
+    void Start();
+    // The rows the view shows now: the first, and the one past the last.
+    std::pair<size_t, size_t> ShownRows(size_t count) const;
+
+    HWND list_;
+    HWND owner_;
+    platform::UniqueImageList images_;
+    bool started_ = false;
+    bool wakePosted_ = false;  // WM_LIST_ICONS is on its way to wake the thread
+    std::unordered_map<int, int> systemImages_;  // the system's image index to ours
+    std::unordered_map<std::wstring, Known> files_, folders_;
+    // Each activation starts a round: what was known before is asked again as rows show.
+    unsigned round_ = 1;
+    std::shared_ptr<Shared> shared_;
+    platform::UniqueHandle thread_;
+};
+
+// The handlers: LVN_GETDISPINFOW's image, NM_CUSTOMDRAW and LVN_GETINFOTIPW of lvwPracSoft,
+// the thread's message and the window's activation.
+void FillCellImage(const FrmMain& form, LVITEMW& item);
+// NM_CUSTOMDRAW: the colours of a row (a missing entry in grey).
+LRESULT ListRowCustomDraw(FrmMain& form, NMLVCUSTOMDRAW& draw);
+bool HandleIconNotify(FrmMain& form, NMHDR& header, LRESULT& result);
+void ListIconsAnswered(FrmMain& form);
+void ListIconsActivated(FrmMain& form);
+
+}  // namespace tolvane::window
