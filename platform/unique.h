@@ -3,6 +3,7 @@
 // what must be undone where it was done (DCs, selected objects, the wait cursor, COM).
 #include <windows.h>
 #include <objbase.h>
+#include <shellapi.h>
 
 #include <utility>
 
@@ -62,6 +63,7 @@ inline void CloseFindHandle(HANDLE h) { FindClose(h); }
 inline void DeleteFont(HFONT f) { DeleteObject(f); }
 inline void DeleteIcon(HICON i) { DestroyIcon(i); }
 inline void DeleteMenu(HMENU m) { DestroyMenu(m); }
+inline void FinishDrop(HDROP d) { DragFinish(d); }
 
 using UniqueKey = Unique<NullTraits<HKEY, CloseKey>>;
 using UniqueHandle = Unique<NullTraits<HANDLE, CloseKernelHandle>>;
@@ -70,6 +72,23 @@ using UniqueFind = Unique<InvalidTraits<CloseFindHandle>>;
 using UniqueFont = Unique<NullTraits<HFONT, DeleteFont>>;
 // A menu that no window owns (a window destroys its own menu bar).
 using UniqueMenu = Unique<NullTraits<HMENU, DeleteMenu>>;
+// The files of a WM_DROPFILES, which its receiver releases (not the clipboard's CF_HDROP).
+using UniqueDrop = Unique<NullTraits<HDROP, FinishDrop>>;
+
+// The clipboard, open for the owner's lifetime when the system let it be opened.
+class OpenedClipboard {
+public:
+    explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+    ~OpenedClipboard() {
+        if (open_) CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_;
+};
 
 // The screen's DC for as long as the owner lives.
 class ScreenDC {

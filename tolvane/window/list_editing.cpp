@@ -132,6 +132,16 @@ void DeleteSelectedEntries(FrmMain& form) {
     RefreshListView(form);
 }
 
+void SelectPlacedRows(FrmMain& form, const std::vector<size_t>& rows) {
+    HWND list = ListOf(form);
+    const PlacingSelection placing(form);
+    ClearSelection(list);
+    for (size_t row : rows) ListView_SetItemState(list, static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
+    if (rows.empty()) return;
+    ListView_SetItemState(list, static_cast<int>(rows.front()), LVIS_FOCUSED, LVIS_FOCUSED);
+    ListView_EnsureVisible(list, static_cast<int>(rows.front()), FALSE);
+}
+
 void cmdAddition_Click(FrmMain& form) {
     HWND list = ListOf(form);
     const std::vector<size_t> selected = SelectedRows(list);

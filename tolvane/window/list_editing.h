@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tolvane/window/frm_main.h"
 
@@ -18,6 +19,8 @@ int16_t SelectedOptionIndex(const FrmMain& form);
 int16_t OptionIndexByCaption(const FrmMain& form, const std::wstring& text);
 // Removes every selected row, from the last to the first.
 void DeleteSelectedEntries(FrmMain& form);
+// Selects exactly these rows, the first of them focused and in view; the fields stay as they are.
+void SelectPlacedRows(FrmMain& form, const std::vector<size_t>& rows);
 
 void cmdAddition_Click(FrmMain& form);
 void lvwPracSoft_ItemClick(FrmMain& form, int row);
