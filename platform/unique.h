@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <objbase.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <utility>
 
@@ -64,6 +65,7 @@ inline void DeleteFont(HFONT f) { DeleteObject(f); }
 inline void DeleteIcon(HICON i) { DestroyIcon(i); }
 inline void DeleteMenu(HMENU m) { DestroyMenu(m); }
 inline void DeleteImageList(HIMAGELIST l) { ImageList_Destroy(l); }
+inline void FinishDrop(HDROP d) { DragFinish(d); }
 
 using UniqueKey = Unique<NullTraits<HKEY, CloseKey>>;
 using UniqueHandle = Unique<NullTraits<HANDLE, CloseKernelHandle>>;
@@ -75,6 +77,23 @@ using UniqueIcon = Unique<NullTraits<HICON, DeleteIcon>>;
 using UniqueImageList = Unique<NullTraits<HIMAGELIST, DeleteImageList>>;
 // A menu that no window owns (a window destroys its own menu bar).
 using UniqueMenu = Unique<NullTraits<HMENU, DeleteMenu>>;
+// The files of a WM_DROPFILES, which its receiver releases (not the clipboard's CF_HDROP).
+using UniqueDrop = Unique<NullTraits<HDROP, FinishDrop>>;
+
+// The clipboard, open for the owner's lifetime when the system let it be opened.
+class OpenedClipboard {
+public:
+    explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+    ~OpenedClipboard() {
+        if (open_) CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_;
+};
 
 // The screen's DC for as long as the owner lives.
 class ScreenDC {

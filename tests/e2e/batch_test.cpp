@@ -359,7 +359,7 @@ TEST_F(Batch, ADataFileNamedAloneOpensInTheWindow) {
     e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + list + L"\"");
     HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(e2e::WindowText(window), L"Tolvane");
+    EXPECT_EQ(e2e::WindowText(window), L"my list.tvd - Tolvane");
     HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
     ASSERT_NE(listView, nullptr);
     const auto rows = e2e::ReadListView(listView, 5);

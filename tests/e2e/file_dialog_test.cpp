@@ -157,7 +157,8 @@ TEST_F(FileDialog, OpenShowsTheFileAndSaveAsWritesAndAsksBeforeOverwriting) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], (std::vector<std::wstring>{L"C:\\A.EXE", L"", L"-x", L"普通", L"実行"}));
     EXPECT_EQ(shown[1], (std::vector<std::wstring>{L"C:\\B.EXE", L"C:\\", L"", L"最小化", L"停止"}));
-    EXPECT_EQ(e2e::WindowText(window), L"Tolvane");
+    EXPECT_TRUE(PollUntil(e2e::kDefaultTimeoutMs, [&] { return e2e::WindowText(window) == L"source list.tvd - Tolvane"; }))
+        << testing::PrintToString(e2e::WindowText(window));
 
     // Save As to a new file.
     const std::wstring copy = folder_ + L"copy.tvd";
@@ -201,7 +202,8 @@ TEST_F(FileDialog, OpenShowsTheFileAndSaveAsWritesAndAsksBeforeOverwriting) {
     ASSERT_TRUE(e2e::WaitUntilGone(question));
     ASSERT_TRUE(e2e::WaitUntilGone(dialog));
     EXPECT_TRUE(PollUntil(e2e::kDefaultTimeoutMs, [&] { return ReadBytes(copy) == Encoded(rows); }));
-    EXPECT_EQ(e2e::WindowText(window), L"Tolvane");
+    EXPECT_TRUE(PollUntil(e2e::kDefaultTimeoutMs, [&] { return e2e::WindowText(window) == L"copy.tvd - Tolvane"; }))
+        << testing::PrintToString(e2e::WindowText(window));
     EXPECT_TRUE(program_->Running());
 }
 

@@ -198,7 +198,7 @@ TEST_F(ShellIntegration, RegisteredTypeOpensADataFileFromTheShellAndUnregisters)
         ASSERT_NE(opened.ProcessId(), 0u);
         HWND window = e2e::WaitForMainWindow(opened.ProcessId(), kMainClass);
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(e2e::WindowText(window), L"Tolvane");
+        EXPECT_EQ(e2e::WindowText(window), L"my list.tvd - Tolvane");
         HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
         ASSERT_NE(listView, nullptr);
         const auto rows = e2e::ReadListView(listView, 5);

@@ -159,9 +159,15 @@ protected:
     int ShownRows() { return ListView_GetItemCount(form->Control(window::Control::lvwPracSoft)); }
 
     std::wstring Caption() {
-        wchar_t caption[64] = L"";
-        GetWindowTextW(form->hwnd, caption, 64);
+        wchar_t caption[MAX_PATH] = L"";
+        GetWindowTextW(form->hwnd, caption, MAX_PATH);
         return caption;
+    }
+    // The file's name, "*" before it while changed; the product alone untitled and unchanged.
+    static std::wstring ExpectedCaption(const std::wstring& fileName, bool changed) {
+        if (fileName.empty() && !changed) return L"Tolvane";
+        const std::wstring name = fileName.empty() ? L"無題" : fileName.substr(fileName.rfind(L'\\') + 1);
+        return (changed ? L"*" : L"") + name + L" - Tolvane";
     }
 
     std::wstring folder_;
@@ -385,7 +391,7 @@ TEST_F(FileCommands, CommandsFollowTheirAnswers) {
         EXPECT_EQ(ShownRows(), static_cast<int>(c.rowsAfter.size())) << "the view shows the list";
         EXPECT_EQ(form->list.CurrentFileName, c.fileNameAfter);
         EXPECT_EQ(form->list.ListChanged, c.changedAfter);
-        EXPECT_EQ(Caption(), L"Tolvane");
+        EXPECT_EQ(Caption(), ExpectedCaption(c.fileNameAfter, c.changedAfter));
         for (const auto& [path, rows] : c.files) {
             EXPECT_EQ(ReadBytes(path), rows.empty() ? "-" : Encoded(rows)) << testing::PrintToString(path);
         }

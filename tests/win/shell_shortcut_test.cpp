@@ -313,7 +313,7 @@ TEST_F(ShellShortcut, ArgumentsReadBackAsTheBatchCommandLineOfTheFile) {
 
 TEST_F(ShellShortcut, CreateShortcutReportsTheFailingStep) {
     const std::wstring folder = CaseFolder(0);
-    const shell::ShortcutTarget target{L"C:\\T\\TOLVANE.EXE", L"-p C:\\a b.tvd", L"C:\\T\\"};
+    const shell::ShortcutTarget target{L"C:\\T\\TOLVANE.EXE", L"-p C:\\a b.tvd", L"C:\\T\\", SW_SHOWNORMAL};
     EXPECT_EQ(shell::CreateShortcut(folder + L"ok.LNK", target), S_OK);
     const auto written = ReadShortcut(folder + L"ok.LNK");
     ASSERT_TRUE(written);

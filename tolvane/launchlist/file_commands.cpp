@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "tolvane/launchlist/data_file.h"
 #include "tolvane/launchlist/file_dialog.h"
+#include "tolvane/launchlist/recent_files.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/window/list_view.h"
 
@@ -31,7 +32,9 @@ void SaveList(window::FrmMain& form, bool askForName) {
         list.CurrentFileName = fileName;
     }
     // A failed write keeps the flag, so the changes are still offered for saving.
-    if (WriteDataFile(list.CurrentFileName, list, false, form.hwnd)) list.ListChanged = false;
+    if (!WriteDataFile(list.CurrentFileName, list, false, form.hwnd)) return;
+    list.ListChanged = false;
+    RememberRecentFile(list.CurrentFileName);
 }
 
 }  // namespace
@@ -44,7 +47,9 @@ bool ConfirmSaveChanges(window::FrmMain& form) {
     if (answer == IDNO) return true;
     std::wstring fileName;
     if (!AskFileName(form.hwnd, fileName, kSaveDialog)) return false;
-    return WriteDataFile(fileName, list, false, form.hwnd);
+    if (!WriteDataFile(fileName, list, false, form.hwnd)) return false;
+    RememberRecentFile(fileName);  // the copy the user just named is one to come back to
+    return true;
 }
 
 void mnuFileNew_Click(window::FrmMain& form) {
@@ -72,7 +77,10 @@ void OpenListFile(window::FrmMain& form, const std::wstring& fileName) {
     LaunchList& list = form.list;
     list.Clear();
     list.CurrentFileName.clear();
-    if (ReadDataFile(fileName, list, form.hwnd)) list.CurrentFileName = fileName;
+    if (ReadDataFile(fileName, list, form.hwnd)) {
+        list.CurrentFileName = fileName;
+        RememberRecentFile(fileName);
+    }
     list.ListChanged = false;
     window::RefreshListView(form);
 }

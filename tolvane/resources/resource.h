@@ -84,6 +84,12 @@
 #define IDS_START_WILDCARDS 80
 #define IDS_FOLDER_MISSING 85
 #define IDS_NOT_ON_SEARCH_PATH 86
+// The File menu's recent data files: their section and keys.
+#define IDS_SECTION_RECENT 90
+#define IDS_KEY_RECENT_FILE_1 91
+#define IDS_KEY_RECENT_FILE_2 92
+#define IDS_KEY_RECENT_FILE_3 93
+#define IDS_KEY_RECENT_FILE_4 94
 
 // Texts of the windows (captions, column headers), above the fixed range.
 #define IDS_MAIN_CAPTION 1000
@@ -107,6 +113,8 @@
 #define IDS_FILTER_ALL 1030
 #define IDS_INPUT_OK 1040
 #define IDS_INPUT_CANCEL 1041
+// The caption's name for a changed list without a file.
+#define IDS_UNTITLED 1050
 
 // Menu commands.
 #define IDM_FILE_NEW 2001
@@ -127,6 +135,12 @@
 #define IDM_POPUP_MOVE_UP 2024
 #define IDM_POPUP_MOVE_DOWN 2025
 #define IDM_POPUP_RUN_STATE 2026
+// The recent data files of the File menu (added at run time) and the separator above them.
+#define IDM_FILE_RECENT_SEPARATOR 2050
+#define IDM_FILE_RECENT_1 2051
+#define IDM_FILE_RECENT_4 2054
+// Ctrl+V: text into an edit field, otherwise files copied in a folder window become rows.
+#define IDM_EDIT_PASTE 2055
 
 // Controls of the main window.
 #define IDC_LBL_PRAC_FILE 3001

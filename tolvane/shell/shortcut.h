@@ -2,6 +2,7 @@
 // Shortcuts that run a data file in batch mode: TOLVANE.EXE, "-p", a blank and the file.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace tolvane::shell {
@@ -13,11 +14,17 @@ struct ShortcutTarget {
     std::wstring path;
     std::wstring arguments;
     std::wstring workingFolder;
+    int showCommand = SW_SHOWNORMAL;
 };
 
-// Writes a shortcut file at linkPath (replacing a file there) that starts the target in a
-// normal window. S_OK, or the HRESULT of the first step that failed.
+// Writes a shortcut file at linkPath (replacing a file there) that starts the target with its
+// show command. S_OK, or the HRESULT of the first step that failed.
 HRESULT CreateShortcut(const std::wstring& linkPath, const ShortcutTarget& target);
+
+// What the shortcut file starts, as it stores it: nothing is resolved or searched for. The
+// path is empty for a shortcut to something that is no file (a virtual folder); nullopt when
+// the file cannot be read as a shortcut.
+std::optional<ShortcutTarget> ReadShortcut(const std::wstring& linkPath);
 
 // Asks for the shortcut's name, its folder and the data file to run, each with a default from
 // the current file, then writes "<folder>\<name>.LNK". An empty or cancelled name or folder

@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "tolvane/launchlist/data_file.h"
+#include "tolvane/launchlist/recent_files.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/startup/batch.h"
@@ -38,7 +39,9 @@ void HandleCommandLine(const CommandLine& command, window::FrmMain& form) {
         QuitProgram(static_cast<unsigned>(failures.size()));
     }
     if (command.name.empty() || !paths::PathExists(command.name, true, false)) return;
-    if (launchlist::ReadDataFile(command.name, list, form.hwnd)) list.CurrentFileName = command.name;
+    if (!launchlist::ReadDataFile(command.name, list, form.hwnd)) return;
+    list.CurrentFileName = command.name;
+    launchlist::RememberRecentFile(command.name);
 }
 
 }  // namespace tolvane::startup

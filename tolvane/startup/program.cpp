@@ -17,6 +17,7 @@
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/startup/hand_over.h"
 #include "tolvane/startup/settings_keys.h"
+#include "tolvane/window/caption.h"
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/help.h"
 #include "tolvane/window/list_columns.h"
@@ -115,6 +116,7 @@ void RestoreMainWindow(window::FrmMain& form) {
     window::RefreshListView(form);
     shell::SetAssociationCheck(form);
     window::RestoreWindowPosition(form);
+    window::RefreshCaption(form);  // a file named on the command line is open by now
     ShowWindow(form.hwnd, SW_SHOWNORMAL);
     UpdateWindow(form.hwnd);
     form.startingUp = false;

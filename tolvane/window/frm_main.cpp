@@ -9,10 +9,13 @@
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tolvane/launchlist/file_commands.h"
+#include "tolvane/launchlist/recent_files.h"
 #include "tolvane/paths/path_fields.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/hand_over.h"
 #include "tolvane/startup/program.h"
+#include "tolvane/window/caption.h"
+#include "tolvane/window/file_drop.h"
 #include "tolvane/window/list_columns.h"
 #include "tolvane/window/list_editing.h"
 #include "tolvane/window/list_icons.h"
@@ -172,6 +175,12 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             if (wParam != startup::kHandOverTimer) break;
             startup::OpenHandedFiles(form, false);
             return 0;
+        case WM_DROPFILES:
+            frmMain_DropFiles(form, reinterpret_cast<HDROP>(wParam));
+            return 0;
+        case WM_INITMENUPOPUP:
+            launchlist::ShowRecentFiles(reinterpret_cast<HMENU>(wParam));
+            return 0;
         case WM_CONTEXTMENU:
             // A right click on the list; the context-menu key is the list's own key (LVN_KEYDOWN).
             if (reinterpret_cast<HWND>(wParam) == form.Control(Control::lvwPracSoft) && lParam != -1)
@@ -190,6 +199,20 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The messages whose handlers change the list or its file: the caption follows after them.
+bool MayChangeTheList(UINT message) {
+    switch (message) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_DROPFILES:
+        case WM_COPYDATA:
+        case startup::WM_HANDED_OVER:
+        case WM_TIMER:
+            return true;
+    }
+    return false;
+}
+
 // The form rides in the window's user data from WM_NCCREATE until the form lets go of it.
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -198,7 +221,11 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     auto* form = reinterpret_cast<FrmMain*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (form == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return startup::Guarded([&] { return Dispatch(*form, hwnd, message, wParam, lParam); });
+    return startup::Guarded([&] {
+        const LRESULT result = Dispatch(*form, hwnd, message, wParam, lParam);
+        if (MayChangeTheList(message)) RefreshCaption(*form);
+        return result;
+    });
 }
 
 void RegisterMainClass(HINSTANCE instance) {
@@ -244,6 +271,7 @@ std::unique_ptr<FrmMain> LoadMainWindow() {
     if (hwnd == nullptr) {
         throw platform::Failure(platform::kInvalidArgument, platform::DescribeError(GetLastError()));
     }
+    DragAcceptFiles(hwnd, TRUE);  // drops on the controls come here too
     return form;
 }
 

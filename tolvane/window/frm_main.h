@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/unique.h"
 #include "platform/window.h"
 #include "tolvane/launchlist/launch_list.h"
+#include "tolvane/window/caption_rules.h"
 #include "tolvane/window/layout_rules.h"
 
 namespace tolvane::window {
@@ -70,8 +72,12 @@ struct FrmMain {
     bool helpUsed = false;
     // Data files that later starts handed to this editor, not yet opened.
     std::deque<std::wstring> handedFiles;
+    // The list's font in bold, for the row being edited; made when first needed.
+    platform::UniqueFont editedRowFont;
     // The icons of the list's rows and which entries are missing.
     std::unique_ptr<ListIcons> icons;
+    // What RefreshCaption last put in the caption; nothing before its first call.
+    std::optional<CaptionState> caption;
 
     HWND Control(window::Control c) const { return controls[static_cast<size_t>(c)]; }
     double TwipsPerPixelX() const { return TwipsPerPixel(dpi.x); }

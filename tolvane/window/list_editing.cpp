@@ -10,7 +10,6 @@
 #include "platform/unique.h"
 #include "platform/window.h"
 #include "tolvane/resources/resource.h"
-#include "tolvane/startup/program.h"
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/list_icons.h"
 #include "tolvane/window/list_selection.h"
@@ -45,7 +44,9 @@ LRESULT CALLBACK EnterKeySubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         }
         case WM_KEYDOWN:
             if (argument && wParam == VK_RETURN && form.hwnd != nullptr) {
-                startup::Guarded([&] { cmdAddition_Click(form); });
+                // The button's own road, so the window follows up as after a click.
+                const HWND button = form.Control(Control::cmdAddition);
+                SendMessageW(form.hwnd, WM_COMMAND, MAKEWPARAM(IDC_CMD_ADDITION, BN_CLICKED), reinterpret_cast<LPARAM>(button));
                 return 0;
             }
             break;

@@ -1,10 +1,12 @@
 #include "tolvane/window/main_commands.h"
 
 #include "tolvane/launchlist/file_commands.h"
+#include "tolvane/launchlist/recent_files.h"
 #include "tolvane/paths/path_fields.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/shell/shell_commands.h"
 #include "tolvane/startup/program.h"
+#include "tolvane/window/file_drop.h"
 #include "tolvane/window/help.h"
 #include "tolvane/window/list_editing.h"
 #include "tolvane/window/row_commands.h"
@@ -39,6 +41,7 @@ const Command kCommands[] = {
     {IDM_POPUP_RUN_STATE, mnuRightClickPopupRunState_Click},
     {IDC_CMD_ADDITION, cmdAddition_Click},
     {IDC_CMD_REFERENCE, paths::cmdReference_Click},
+    {IDM_EDIT_PASTE, mnuEditPaste_Click},
 };
 
 }  // namespace
@@ -49,6 +52,10 @@ void mnuFileExit_Click(FrmMain& form) {
 }
 
 bool HandleMainCommand(FrmMain& form, WORD id) {
+    if (id >= IDM_FILE_RECENT_1 && id <= IDM_FILE_RECENT_4) {
+        launchlist::mnuFileRecent_Click(form, id - IDM_FILE_RECENT_1);
+        return true;
+    }
     for (const Command& command : kCommands) {
         if (command.id != id) continue;
         command.handler(form);

@@ -1,0 +1,27 @@
+#pragma once
+// The File menu's recent data files, kept in the settings store (section "Tolvane\Recent",
+// keys "File1" to "File4", newest first) and shown above the separator before Exit.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tolvane/window/frm_main.h"
+
+namespace tolvane::launchlist {
+
+// The stored files, newest first.
+std::vector<std::wstring> ReadRecentFiles();
+// Puts the file (made whole) first. Called when a data file was read or written.
+void RememberRecentFile(const std::wstring& fileName);
+// Takes the file out of the list.
+void ForgetRecentFile(const std::wstring& fileName);
+
+// WM_INITMENUPOPUP: when the menu is the File menu, shows the stored files that still exist
+// as its recent group (none: no group) and forgets the others.
+void ShowRecentFiles(HMENU menu);
+// The recent entry at the index (0 first): asks about a changed list and opens the file; a file
+// gone meanwhile shows the open failure and is forgotten, the list staying as it is.
+void mnuFileRecent_Click(window::FrmMain& form, size_t index);
+
+}  // namespace tolvane::launchlist

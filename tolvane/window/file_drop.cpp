@@ -1,0 +1,99 @@
+#include "tolvane/window/file_drop.h"
+
+#include <optional>
+#include <utility>
+
+#include "platform/unique.h"
+#include "tolvane/launchlist/file_commands.h"
+#include "tolvane/paths/path_fs.h"
+#include "tolvane/shell/shortcut.h"
+#include "tolvane/window/drop_rules.h"
+#include "tolvane/window/list_selection.h"
+#include "tolvane/window/list_view.h"
+
+namespace tolvane::window {
+namespace {
+
+std::vector<std::wstring> DroppedPaths(HDROP drop) {
+    std::vector<std::wstring> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        if (length == 0) continue;
+        std::wstring path(length + 1, L'\0');
+        path.resize(DragQueryFileW(drop, i, path.data(), length + 1));
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+launchlist::LaunchEntry EntryFor(const std::wstring& path, DroppedKind kind) {
+    if (kind == DroppedKind::Shortcut) {
+        const std::optional<shell::ShortcutTarget> target = shell::ReadShortcut(path);
+        // A shortcut to no file (a virtual folder) is started as itself.
+        if (target && !target->path.empty())
+            return EntryForShortcut(target->path, target->arguments, target->workingFolder, target->showCommand);
+    }
+    return EntryForDroppedItem(path);
+}
+
+bool FocusIsEditField() {
+    HWND focus = GetFocus();
+    wchar_t className[16] = L"";
+    return focus != nullptr && GetClassNameW(focus, className, 16) > 0 && lstrcmpiW(className, L"Edit") == 0;
+}
+
+}  // namespace
+
+void AddDroppedFiles(FrmMain& form, const std::vector<std::wstring>& files) {
+    std::vector<DroppedKind> kinds;
+    for (const std::wstring& file : files) kinds.push_back(KindOfDropped(file, IsFolder(file)));
+    if (const std::optional<size_t> dataFile = DataFileToOpen(kinds)) {
+        if (launchlist::ConfirmSaveChanges(form)) launchlist::OpenListFile(form, files[*dataFile]);
+        return;
+    }
+    if (files.empty()) return;
+    // Inserted last first: an unordered list puts each at the top, so the first ends up first,
+    // and an ordered one puts each before its equals, which keeps equal items in their order.
+    std::vector<size_t> rows;
+    for (size_t i = files.size(); i-- > 0;) {
+        const size_t row = form.list.Insert(EntryFor(files[i], kinds[i]));
+        for (size_t& r : rows)
+            if (r >= row) ++r;
+        rows.insert(rows.begin(), row);
+    }
+    form.list.ListChanged = true;
+    RefreshListView(form);
+    SelectRows(form, rows);
+}
+
+void frmMain_DropFiles(FrmMain& form, HDROP drop) {
+    std::vector<std::wstring> files;
+    {
+        const platform::UniqueDrop owned(drop);
+        files = DroppedPaths(drop);
+    }
+    AddDroppedFiles(form, files);
+}
+
+void mnuEditPaste_Click(FrmMain& form) {
+    if (FocusIsEditField()) {
+        SendMessageW(GetFocus(), WM_PASTE, 0, 0);
+        return;
+    }
+    std::vector<std::wstring> files;
+    {
+        // The clipboard's own drop: read while it is open, and never released here.
+        const platform::OpenedClipboard clipboard(form.hwnd);
+        if (!clipboard) return;
+        if (HANDLE data = GetClipboardData(CF_HDROP)) files = DroppedPaths(static_cast<HDROP>(data));
+    }
+    AddDroppedFiles(form, files);
+}
+
+}  // namespace tolvane::window
