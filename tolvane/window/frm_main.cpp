@@ -182,9 +182,14 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             launchlist::ShowRecentFiles(reinterpret_cast<HMENU>(wParam));
             return 0;
         case WM_CONTEXTMENU:
-            // A right click on the list; the context-menu key is the list's own key (LVN_KEYDOWN).
-            if (reinterpret_cast<HWND>(wParam) == form.Control(Control::lvwPracSoft) && lParam != -1)
-                ShowListMenu(form, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            // A right click on the list, or Shift+F10 (F10 still down); the context-menu key is
+            // the list's own key (LVN_KEYDOWN), so its release must not open the menu again.
+            if (reinterpret_cast<HWND>(wParam) == form.Control(Control::lvwPracSoft)) {
+                POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                if (lParam == -1 && GetKeyState(VK_F10) >= 0) return 0;
+                if (lParam == -1) GetCursorPos(&at);
+                ShowListMenu(form, at);
+            }
             return 0;
         case WM_CLOSE:  // the close box and Alt+F4: as Exit
             mnuFileExit_Click(form);
