@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "platform/ansi.h"
 #include "platform/unique.h"
 #include "tolvane/launchlist/data_file_codec.h"
@@ -41,13 +42,6 @@ size_t Lines(const std::wstring& path) {
     return lines;
 }
 
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
 // Milliseconds from the start of the command until the log holds n records.
 double TimeToRecords(std::wstring commandLine, const std::wstring& log, size_t n) {
     DeleteFileW(log.c_str());
@@ -66,11 +60,6 @@ double TimeToRecords(std::wstring commandLine, const std::wstring& log, size_t n
     const double elapsed = Now() - start;
     WaitForSingleObject(child.get(), 10000);
     return elapsed;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "platform/unique.h"
 #include "tolvane/paths/path_fields.h"
 #include "tolvane/startup/program.h"
@@ -19,13 +20,6 @@ namespace startup = tolvane::startup;
 namespace window = tolvane::window;
 
 namespace {
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
 template <typename F>
 double MedianMs(int runs, F&& once) {
     std::vector<double> times;

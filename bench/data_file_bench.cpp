@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_clock.h"
 #include "bench/bench_rows.h"
 #include "platform/unique.h"
 #include "tolvane/launchlist/data_file.h"
@@ -13,13 +14,6 @@
 namespace launchlist = tolvane::launchlist;
 
 namespace {
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
 template <typename F>
 double BestMs(int runs, F&& once) {
     double best = 1e300;

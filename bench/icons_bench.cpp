@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "bench/bench_rows.h"
 #include "platform/prompts.h"
 #include "tolvane/launchlist/data_file.h"
@@ -24,13 +25,6 @@ namespace startup = tolvane::startup;
 namespace window = tolvane::window;
 
 namespace {
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
 void Pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -40,11 +34,6 @@ void Pump() {
 void Paint(const window::FrmMain& form) {
     UpdateWindow(form.hwnd);
     UpdateWindow(form.Control(window::Control::lvwPracSoft));
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // 1,000 rows: each a different program of the system folder, the same program, a missing file

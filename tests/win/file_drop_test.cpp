@@ -103,16 +103,7 @@ protected:
         virtualShortcut_ = MakeVirtualShortcut(root_ + L"computer.lnk");
     }
 
-    // As the program's own message loop does it.
-    void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (TranslateAcceleratorW(form->hwnd, form->accelerators, &msg)) continue;
-            if (IsDialogMessageW(form->hwnd, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
+    void Pump() { testsupport::PumpAsTheProgram(*form); }
 
     void Drop(const std::vector<std::wstring>& files) {
         PostMessageW(form->hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(files)), 0);

@@ -63,18 +63,8 @@ bool PumpUntil(const std::function<bool()>& done) {
     return true;
 }
 
-class ListIconsTest : public testing::Test {
+class ListIconsTest : public testsupport::FormTest {
 protected:
-    std::unique_ptr<window::FrmMain> form;
-    void SetUp() override {
-        testsupport::ClearSettings();
-        form = testsupport::OpenMainWindow();
-    }
-    void TearDown() override {
-        form.reset();
-        testsupport::ClearSettings();
-    }
-    HWND List() { return form->Control(window::Control::lvwPracSoft); }
 
     void Show(std::vector<LaunchEntry> rows, const std::wstring& listFile = L"") {
         form->list.CurrentFileName = listFile;

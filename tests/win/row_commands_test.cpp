@@ -34,32 +34,8 @@ LaunchEntry Entry(const wchar_t* path, uint8_t run = launchlist::kRun) {
     return LaunchEntry{path, L"", L"", launchlist::kNormal, run};
 }
 
-class RowCommands : public testing::Test {
+class RowCommands : public testsupport::FormTest {
 protected:
-    std::unique_ptr<window::FrmMain> form;
-    void SetUp() override {
-        testsupport::ClearSettings();
-        form = testsupport::OpenMainWindow();
-    }
-    void TearDown() override {
-        form.reset();
-        testsupport::ClearSettings();
-    }
-
-    HWND Ctl(Control c) { return form->Control(c); }
-    HWND List() { return Ctl(Control::lvwPracSoft); }
-
-    // As the program's own message loop: accelerators, then the dialog keys.
-    void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (TranslateAcceleratorW(form->hwnd, form->accelerators, &msg)) continue;
-            if (IsDialogMessageW(form->hwnd, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-
     enum Modifier { kNone, kCtrl, kAlt };
     // A key as the keyboard gives it to the focused control, modifiers held.
     void Key(HWND target, WPARAM key, Modifier modifier = kNone) {

@@ -18,6 +18,26 @@ void ClearSettings() {
     platform::DeleteTree(HKEY_CURRENT_USER, L"Software\\VB and VBA Program Settings\\Morvik");
 }
 
+void PumpAsTheProgram(const tolvane::window::FrmMain& form) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (TranslateAcceleratorW(form.hwnd, form.accelerators, &msg)) continue;
+        if (IsDialogMessageW(form.hwnd, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void FormTest::SetUp() {
+    ClearSettings();
+    form = OpenMainWindow();
+}
+
+void FormTest::TearDown() {
+    form.reset();
+    ClearSettings();
+}
+
 std::optional<std::wstring> StoredValue(const std::wstring& section, const std::wstring& key) {
     platform::UniqueKey k = platform::OpenKey(HKEY_CURRENT_USER, std::wstring(kProductKey) + L"\\" + section);
     if (!k) return std::nullopt;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/prompts.h"
 #include "tolvane/window/frm_main.h"
 
@@ -20,6 +22,21 @@ std::unique_ptr<tolvane::window::FrmMain> OpenMainWindow();
 
 // Removes the whole application node of the settings store.
 void ClearSettings();
+
+// Dispatches what is queued as the program's own loop does: accelerators, then the dialog keys.
+void PumpAsTheProgram(const tolvane::window::FrmMain& form);
+
+// A test on the main window, with settings of its own that it leaves empty.
+class FormTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    HWND Ctl(tolvane::window::Control c) const { return form->Control(c); }
+    HWND List() const { return Ctl(tolvane::window::Control::lvwPracSoft); }
+    void Pump() const { PumpAsTheProgram(*form); }
+
+    std::unique_ptr<tolvane::window::FrmMain> form;
+};
 std::optional<std::wstring> StoredValue(const std::wstring& section, const std::wstring& key);
 void StoreValue(const std::wstring& section, const std::wstring& key, const std::wstring& value);
 // Every value name of a section.
