@@ -88,6 +88,12 @@ protected:
         form = testsupport::OpenMainWindow();
     }
     void TearDown() override {
+        // Nothing of a test stays on the clipboard: under qemu-user a 32-bit Wine program then
+        // hangs in its start for as long as the server holds it.
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
         form.reset();
         testfiles::RemoveTree(root_);
         testsupport::ClearSettings();
