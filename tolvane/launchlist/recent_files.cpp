@@ -4,29 +4,28 @@
 
 #include "platform/failure.h"
 #include "platform/prompts.h"
-#include "platform/text.h"
-#include "settings/settings_store.h"
 #include "tolvane/launchlist/file_commands.h"
 #include "tolvane/launchlist/recent_files_rules.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/resources/resource.h"
+#include "tolvane/startup/settings_keys.h"
 
 namespace tolvane::launchlist {
 namespace {
 
+using startup::Section;
+
 // About what fits a menu beside the screen's other menus.
 constexpr size_t kShownPathChars = 50;
 
-std::wstring KeyName(size_t index) { return platform::LoadText(IDS_KEY_RECENT_FILE_1 + static_cast<UINT>(index)); }
+UINT KeyId(size_t index) { return IDS_KEY_RECENT_FILE_1 + static_cast<UINT>(index); }
 
 // Slots past the list are emptied, so the store holds exactly the list. The list is a
 // convenience: a store that refuses the write costs the user nothing else.
 void WriteRecentFiles(const std::vector<std::wstring>& files) {
-    const std::wstring application = platform::LoadText(IDS_APP_NODE);
-    const std::wstring section = platform::LoadText(IDS_SECTION_RECENT);
     try {
         for (size_t i = 0; i < kMaxRecentFiles; ++i)
-            settings::WriteSetting(application, section, KeyName(i), i < files.size() ? files[i] : std::wstring());
+            startup::WriteSettingText(Section::Recent, KeyId(i), i < files.size() ? files[i] : std::wstring());
     } catch (const platform::Failure&) {
     }
 }
@@ -67,10 +66,8 @@ void InsertItem(HMENU menu, int position, UINT id, const std::wstring* text) {
 }  // namespace
 
 std::vector<std::wstring> ReadRecentFiles() {
-    const std::wstring application = platform::LoadText(IDS_APP_NODE);
-    const std::wstring section = platform::LoadText(IDS_SECTION_RECENT);
     std::vector<std::wstring> stored;
-    for (size_t i = 0; i < kMaxRecentFiles; ++i) stored.push_back(settings::ReadSetting(application, section, KeyName(i), L""));
+    for (size_t i = 0; i < kMaxRecentFiles; ++i) stored.push_back(startup::ReadSettingText(Section::Recent, KeyId(i), L""));
     return WithoutRecentFile(stored, L"");
 }
 

@@ -20,6 +20,11 @@ bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameIgnoringCase);
 }
 
+bool HasExtension(std::wstring_view path, std::wstring_view extension) {
+    const std::size_t dot = path.find_last_of(L".\\/");
+    return dot != std::wstring_view::npos && path[dot] == L'.' && EqualIgnoringCase(path.substr(dot + 1), extension);
+}
+
 std::wstring SetTrailingBackslash(std::wstring path, bool add) {
     const bool ends = !path.empty() && path.back() == kBackslash;
     if (ends && !add) path.pop_back();

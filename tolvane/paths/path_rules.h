@@ -26,6 +26,9 @@ std::wstring GetFolderPart(const std::wstring& path);
 std::wstring StripQuotes(std::wstring text);
 // Whether the texts are equal without regard to case.
 bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b);
+// Whether the file name's extension (after its last period; "\" and "/" end a folder) is this
+// one, given without the period, any case.
+bool HasExtension(std::wstring_view path, std::wstring_view extension);
 // Where the delimiter first occurs in the text (npos when it does not), compared exactly or
 // without regard to case.
 std::size_t FindFirst(const std::wstring& text, const std::wstring& delimiter, bool exact);

@@ -65,10 +65,7 @@ bool HoldsWildcards(const std::wstring& path) {
 }
 
 bool IsProgramFile(const std::wstring& path) {
-    const std::size_t dot = path.find_last_of(L".\\/");
-    if (dot == std::wstring::npos || path[dot] != L'.') return false;
-    const std::wstring_view extension = std::wstring_view(path).substr(dot + 1);
-    return paths::EqualIgnoringCase(extension, L"exe") || paths::EqualIgnoringCase(extension, L"com");
+    return paths::HasExtension(path, L"exe") || paths::HasExtension(path, L"com");
 }
 
 bool IsBareName(const std::wstring& path) {

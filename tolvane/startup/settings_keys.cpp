@@ -7,7 +7,12 @@
 namespace tolvane::startup {
 namespace {
 std::wstring SectionName(Section section) {
-    return platform::LoadText(section == Section::Data ? IDS_SECTION_DATA : IDS_SECTION_POSITION);
+    switch (section) {
+        case Section::Data: return platform::LoadText(IDS_SECTION_DATA);
+        case Section::Position: return platform::LoadText(IDS_SECTION_POSITION);
+        case Section::Recent: return platform::LoadText(IDS_SECTION_RECENT);
+    }
+    return {};
 }
 }  // namespace
 
@@ -19,6 +24,15 @@ double ReadSettingNumber(Section section, UINT keyId, settings::NumberType type,
 void WriteSettingNumber(Section section, UINT keyId, double value) {
     settings::WriteSettingNumber(platform::LoadText(IDS_APP_NODE), SectionName(section),
                                  platform::LoadText(keyId), value);
+}
+
+std::wstring ReadSettingText(Section section, UINT keyId, const std::wstring& fallback) {
+    return settings::ReadSetting(platform::LoadText(IDS_APP_NODE), SectionName(section), platform::LoadText(keyId),
+                                 fallback);
+}
+
+void WriteSettingText(Section section, UINT keyId, const std::wstring& text) {
+    settings::WriteSetting(platform::LoadText(IDS_APP_NODE), SectionName(section), platform::LoadText(keyId), text);
 }
 
 }  // namespace tolvane::startup

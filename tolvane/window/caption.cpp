@@ -8,8 +8,11 @@ namespace tolvane::window {
 
 void RefreshCaption(FrmMain& form) {
     if (form.hwnd == nullptr) return;
+    // Asked after every notification of the list: compared in place, copied only on a change.
+    if (form.caption && form.caption->changed == form.list.ListChanged &&
+        form.caption->fileName == form.list.CurrentFileName)
+        return;
     CaptionState state{form.list.CurrentFileName, form.list.ListChanged};
-    if (form.caption == state) return;
     const std::wstring text =
         MainCaption(state, platform::LoadText(IDS_MAIN_CAPTION), platform::LoadText(IDS_UNTITLED));
     SetWindowTextW(form.hwnd, text.c_str());

@@ -9,18 +9,12 @@ namespace {
 // The show commands of winuser.h that minimise.
 constexpr int kShowMinimized = 2, kShowMaximized = 3, kMinimize = 6, kShowMinNoActive = 7, kForceMinimize = 11;
 
-bool HasExtension(const std::wstring& path, std::wstring_view extension) {
-    const std::wstring name = paths::GetFileNamePart(path);
-    return name.size() >= extension.size() &&
-           paths::EqualIgnoringCase(std::wstring_view(name).substr(name.size() - extension.size()), extension);
-}
-
 }  // namespace
 
 DroppedKind KindOfDropped(const std::wstring& path, bool isFolder) {
     if (isFolder) return DroppedKind::Other;
-    if (HasExtension(path, L".tvd")) return DroppedKind::DataFile;
-    if (HasExtension(path, L".lnk")) return DroppedKind::Shortcut;
+    if (paths::HasExtension(path, L"tvd")) return DroppedKind::DataFile;
+    if (paths::HasExtension(path, L"lnk")) return DroppedKind::Shortcut;
     return DroppedKind::Other;
 }
 

@@ -27,11 +27,6 @@ std::vector<std::wstring> DroppedPaths(HDROP drop) {
     return paths;
 }
 
-bool IsFolder(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 launchlist::LaunchEntry EntryFor(const std::wstring& path, DroppedKind kind) {
     if (kind == DroppedKind::Shortcut) {
         const std::optional<shell::ShortcutTarget> target = shell::ReadShortcut(path);
@@ -52,7 +47,7 @@ bool FocusIsEditField() {
 
 void AddDroppedFiles(FrmMain& form, const std::vector<std::wstring>& files) {
     std::vector<DroppedKind> kinds;
-    for (const std::wstring& file : files) kinds.push_back(KindOfDropped(file, IsFolder(file)));
+    for (const std::wstring& file : files) kinds.push_back(KindOfDropped(file, paths::PathExists(file, true, true)));
     if (const std::optional<size_t> dataFile = DataFileToOpen(kinds)) {
         if (launchlist::ConfirmSaveChanges(form)) launchlist::OpenListFile(form, files[*dataFile]);
         return;

@@ -96,14 +96,18 @@ void InstallEnterKeys(FrmMain& form) {
         SetWindowSubclass(form.Control(c), EnterKeySubclass, kEnterKeySubclass, reinterpret_cast<DWORD_PTR>(&form));
 }
 
+launchlist::LaunchEntry EntryOfFields(const FrmMain& form) {
+    return launchlist::EntryFromFields(
+        WindowText(form.Control(Control::txtPracPath)), WindowText(form.Control(Control::txtWorkingFolder)),
+        WindowText(form.Control(Control::txtArgument)), SelectedOptionIndex(form),
+        Checked(form.Control(Control::chkPractice)));
+}
+
 void cmdAddition_Click(FrmMain& form) {
     HWND list = ListOf(form);
     const std::vector<size_t> selected = SelectedRows(list);
     const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
-    const size_t row = form.list.Insert(launchlist::EntryFromFields(
-        WindowText(form.Control(Control::txtPracPath)), WindowText(form.Control(Control::txtWorkingFolder)),
-        WindowText(form.Control(Control::txtArgument)), SelectedOptionIndex(form),
-        Checked(form.Control(Control::chkPractice))));
+    const size_t row = form.list.Insert(EntryOfFields(form));
     form.list.ListChanged = true;
     RefreshListView(form);
     // The fields keep what the user typed: the moved focus must not copy a row into them.
@@ -205,6 +209,9 @@ bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
             result = row ? static_cast<LRESULT>(*row) : -1;
             return true;
         }
+        case NM_CUSTOMDRAW:
+            result = RowCustomDraw(form, reinterpret_cast<NMLVCUSTOMDRAW&>(header));
+            return true;
         case NM_DBLCLK:
             BeginEditingRow(form, reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
             return true;

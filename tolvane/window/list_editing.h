@@ -23,6 +23,9 @@ void DeleteSelectedEntries(FrmMain& form);
 // Enter in the list edits the focused row; Enter in the argument field adds the fields as a row.
 void InstallEnterKeys(FrmMain& form);
 
+// What the fields describe, as Add takes it.
+launchlist::LaunchEntry EntryOfFields(const FrmMain& form);
+
 void cmdAddition_Click(FrmMain& form);
 void lvwPracSoft_ItemClick(FrmMain& form, int row);
 void lvwPracSoft_KeyDown(FrmMain& form, WORD keyCode);

@@ -109,11 +109,9 @@ Answer LookUp(const Request& request) {
     answer.folder = request.what == What::Folder;
     answer.round = request.round;
     switch (request.what) {
-        case What::Folder: {
-            const paths::PathKind kind = paths::KindOfPath(request.path);
-            answer.missing = kind != paths::PathKind::Folder && kind != paths::PathKind::Drive;
+        case What::Folder:
+            answer.missing = !paths::PathExists(request.path, true, true);
             break;
-        }
         case What::Url:
             IconOf(L"x.url", true, answer);
             break;
@@ -323,33 +321,9 @@ void ListIcons::Recheck(const launchlist::LaunchList& list, const std::wstring& 
     for (size_t row = first; row < last; ++row) ImageOf(list.At(row), listFolder);
 }
 
-namespace {
-
-// The list's font in bold, made when a row is first marked as being edited.
-HFONT EditedRowFont(FrmMain& form) {
-    if (!form.editedRowFont) {
-        LOGFONTW font{};
-        const auto listFont = reinterpret_cast<HFONT>(SendMessageW(form.Control(Control::lvwPracSoft), WM_GETFONT, 0, 0));
-        GetObjectW(listFont != nullptr ? listFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), sizeof font, &font);
-        font.lfWeight = FW_BOLD;
-        form.editedRowFont.reset(CreateFontIndirectW(&font));
-    }
-    return form.editedRowFont.get();
-}
-
-}  // namespace
-
-LRESULT ListRowCustomDraw(FrmMain& form, NMLVCUSTOMDRAW& draw) {
-    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
-    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
-    const size_t row = draw.nmcd.dwItemSpec;
-    if (row >= form.list.Count()) return CDRF_DODEFAULT;
-    const bool missing = form.icons && form.icons->StateOf(form.list.At(row), ListFolder(form), false).missing;
-    const bool edited = form.list.Marked() == row;
-    if (!missing && !edited) return CDRF_DODEFAULT;
-    if (missing) draw.clrText = GetSysColor(COLOR_GRAYTEXT);
-    if (edited) SelectObject(draw.nmcd.hdc, EditedRowFont(form));  // the row "変更" writes into
-    return CDRF_NEWFONT;
+bool EntryMissing(const FrmMain& form, size_t row) {
+    return form.icons && row < form.list.Count() &&
+           form.icons->StateOf(form.list.At(row), ListFolder(form), false).missing;
 }
 
 namespace {
@@ -374,9 +348,6 @@ void FillCellImage(const FrmMain& form, LVITEMW& item) {
 
 bool HandleIconNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
     switch (header.code) {
-        case NM_CUSTOMDRAW:
-            result = ListRowCustomDraw(form, reinterpret_cast<NMLVCUSTOMDRAW&>(header));
-            return true;
         case LVN_GETINFOTIPW:
             FillInfoTip(form, reinterpret_cast<NMLVGETINFOTIPW&>(header));
             result = 0;

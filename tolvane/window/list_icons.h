@@ -88,12 +88,12 @@ private:
     platform::UniqueHandle thread_;
 };
 
-// The handlers: LVN_GETDISPINFOW's image, NM_CUSTOMDRAW and LVN_GETINFOTIPW of lvwPracSoft,
-// the thread's message and the window's activation.
+// The handlers: LVN_GETDISPINFOW's image, LVN_GETINFOTIPW of lvwPracSoft, the thread's
+// message and the window's activation.
 void FillCellImage(const FrmMain& form, LVITEMW& item);
-// NM_CUSTOMDRAW: the colours of a row (a missing entry in grey).
-LRESULT ListRowCustomDraw(FrmMain& form, NMLVCUSTOMDRAW& draw);
 bool HandleIconNotify(FrmMain& form, NMHDR& header, LRESULT& result);
+// Whether the row's file or working folder is known to be missing.
+bool EntryMissing(const FrmMain& form, size_t row);
 void ListIconsAnswered(FrmMain& form);
 void ListIconsActivated(FrmMain& form);
 

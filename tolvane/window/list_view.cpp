@@ -127,4 +127,32 @@ void FillCellText(const FrmMain& form, NMLVDISPINFOW& info) {
     item.pszText[length] = L'\0';
 }
 
+namespace {
+
+// The list's font in bold, made when a row is first marked as being edited.
+HFONT EditedRowFont(FrmMain& form) {
+    if (!form.editedRowFont) {
+        LOGFONTW font{};
+        const auto listFont = reinterpret_cast<HFONT>(SendMessageW(form.Control(Control::lvwPracSoft), WM_GETFONT, 0, 0));
+        GetObjectW(listFont != nullptr ? listFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), sizeof font, &font);
+        font.lfWeight = FW_BOLD;
+        form.editedRowFont.reset(CreateFontIndirectW(&font));
+    }
+    return form.editedRowFont.get();
+}
+
+}  // namespace
+
+LRESULT RowCustomDraw(FrmMain& form, NMLVCUSTOMDRAW& draw) {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+    const size_t row = draw.nmcd.dwItemSpec;
+    const bool missing = EntryMissing(form, row);
+    const bool edited = form.list.Marked() == row;
+    if (!missing && !edited) return CDRF_DODEFAULT;
+    if (missing) draw.clrText = GetSysColor(COLOR_GRAYTEXT);
+    if (edited) SelectObject(draw.nmcd.hdc, EditedRowFont(form));  // the row "変更" writes into
+    return CDRF_NEWFONT;
+}
+
 }  // namespace tolvane::window

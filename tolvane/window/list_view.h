@@ -20,5 +20,7 @@ void ApplySortOrder(FrmMain& form);
 void RefreshListView(FrmMain& form);
 // LVN_GETDISPINFOW: the text of one cell.
 void FillCellText(const FrmMain& form, NMLVDISPINFOW& info);
+// NM_CUSTOMDRAW: a missing entry in grey, the row being edited in bold.
+LRESULT RowCustomDraw(FrmMain& form, NMLVCUSTOMDRAW& draw);
 
 }  // namespace tolvane::window

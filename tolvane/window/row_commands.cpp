@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <vector>
 
-#include "platform/window.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/list_editing.h"
@@ -21,12 +21,13 @@ void RedrawRow(const FrmMain& form, std::optional<size_t> row) {
     if (row) ListView_RedrawItems(ListOf(form), static_cast<int>(*row), static_cast<int>(*row));
 }
 
-launchlist::LaunchEntry EntryOfFields(const FrmMain& form) {
-    using platform::WindowText;
-    return launchlist::EntryFromFields(
-        WindowText(form.Control(Control::txtPracPath)), WindowText(form.Control(Control::txtWorkingFolder)),
-        WindowText(form.Control(Control::txtArgument)), SelectedOptionIndex(form),
-        SendMessageW(form.Control(Control::chkPractice), BM_GETCHECK, 0, 0) == BST_CHECKED);
+// The row the run-state switch follows: the focused row when it is selected, else the first
+// selected row; nothing without a selection.
+std::optional<size_t> LeadingRow(HWND list, const std::vector<size_t>& selected) {
+    if (selected.empty()) return std::nullopt;
+    const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+    if (focused >= 0 && ListView_GetItemState(list, focused, LVIS_SELECTED) != 0) return static_cast<size_t>(focused);
+    return selected.front();
 }
 
 // The list from now on keeps the order the user gives it: no sort column, no arrow.
@@ -90,10 +91,9 @@ void mnuRightClickPopupChange_Click(FrmMain& form) {
 void mnuRightClickPopupRunState_Click(FrmMain& form) {
     HWND list = ListOf(form);
     const std::vector<size_t> selected = SelectedRows(list);
-    if (selected.empty()) return;
-    int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
-    if (focused < 0 || ListView_GetItemState(list, focused, LVIS_SELECTED) == 0) focused = static_cast<int>(selected.front());
-    const uint8_t state = form.list.At(static_cast<size_t>(focused)).PracState == launchlist::kRun
+    const std::optional<size_t> leading = LeadingRow(list, selected);
+    if (!leading) return;
+    const uint8_t state = form.list.At(*leading).PracState == launchlist::kRun
                               ? launchlist::kStop
                               : launchlist::kRun;
     // Sorted on the run state, the rows may move: they are found again by their new values.
@@ -131,10 +131,8 @@ void ShowListMenu(FrmMain& form, POINT at) {
         {IDM_POPUP_DELETE, true},  // asks even with nothing selected
     };
     for (const MenuItemState& item : states) EnableMenuItem(menu, item.id, MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
-    int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
-    if (focused < 0 || ListView_GetItemState(list, focused, LVIS_SELECTED) == 0)
-        focused = any ? static_cast<int>(selected.front()) : -1;
-    const bool runs = focused >= 0 && form.list.At(static_cast<size_t>(focused)).PracState == launchlist::kRun;
+    const std::optional<size_t> leading = LeadingRow(list, selected);
+    const bool runs = leading && form.list.At(*leading).PracState == launchlist::kRun;
     CheckMenuItem(menu, IDM_POPUP_RUN_STATE, MF_BYCOMMAND | (runs ? MF_CHECKED : MF_UNCHECKED));
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, form.hwnd, nullptr);
 }
