@@ -65,7 +65,6 @@ bool PumpUntil(const std::function<bool()>& done) {
 
 class ListIconsTest : public testsupport::FormTest {
 protected:
-
     void Show(std::vector<LaunchEntry> rows, const std::wstring& listFile = L"") {
         form->list.CurrentFileName = listFile;
         form->list.AddRead(std::move(rows));
