@@ -92,6 +92,24 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR
   VERBATIM)
 add_custom_target(help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT)
 
+# Compiled HTML help from the same source: the generator writes the project, chmcmd compiles it.
+find_program(TOLVANE_CHMCMD chmcmd)
+if(NOT TOLVANE_CHMCMD)
+  message(FATAL_ERROR "chmcmd, which compiles TOLVANE.CHM, was not found: run tools/setup (Debian package fp-utils)")
+endif()
+set(_chm_project ${CMAKE_BINARY_DIR}/help_html)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/TOLVANE.CHM
+  # A fresh folder, so that no page of a removed topic is compiled in and, as chmcmd ends with 0
+  # even when it fails, so that the copy finds no file then and the build stops.
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_chm_project}
+  COMMAND ${_helpgen} --html ${CMAKE_SOURCE_DIR}/docs/help ${_chm_project}/TOLVANE.HHP
+  COMMAND ${CMAKE_COMMAND} -E chdir ${_chm_project} ${TOLVANE_CHMCMD} TOLVANE.HHP
+  COMMAND ${CMAKE_COMMAND} -E copy ${_chm_project}/TOLVANE.CHM ${CMAKE_BINARY_DIR}/bin/TOLVANE.CHM
+  DEPENDS ${_helpgen} ${_help_source}
+  COMMENT "Generating TOLVANE.CHM"
+  VERBATIM)
+add_custom_target(html_help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/TOLVANE.CHM)
+
 # Tests ---------------------------------------------------------------------
 if(NOT EXISTS ${TOLVANE_GTEST_DIR}/CMakeLists.txt)
   message(STATUS "GoogleTest sources not found in ${TOLVANE_GTEST_DIR}: building the programs only")
@@ -110,7 +128,7 @@ set_tests_properties(${_win_test_list} PROPERTIES
   PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 
 # The generator's tests again, under the system's text conversion; one process, as Wine starts slowly.
-add_executable(helpgen_win_tests tests/native/helpgen_test.cpp)
+add_executable(helpgen_win_tests tests/native/helpgen_test.cpp tests/native/html_help_project_test.cpp)
 target_link_libraries(helpgen_win_tests PRIVATE helpgen_lib GTest::gtest_main)
 target_link_options(helpgen_win_tests PRIVATE ${_static_link})
 add_test(NAME helpgen_win_tests COMMAND helpgen_win_tests)
@@ -125,6 +143,14 @@ if(CMAKE_CROSSCOMPILING)
   set_tests_properties(helpgen_win_same_help_file PROPERTIES
     PASS_REGULAR_EXPRESSION "wrote the host build's bytes")
 endif()
+
+# The compiled help read back: pages, index keywords, search data, Shift-JIS text.
+find_program(TOLVANE_CHMLS chmls)
+add_test(NAME html_help_file_contents COMMAND ${CMAKE_COMMAND} -DCHMLS=${TOLVANE_CHMLS}
+  -DCHM=${CMAKE_BINARY_DIR}/bin/TOLVANE.CHM -DSOURCE=${CMAKE_SOURCE_DIR}/docs/help
+  -DWORK=${CMAKE_BINARY_DIR}/chm_check -P ${CMAKE_SOURCE_DIR}/tests/chm_contents.cmake)
+set_tests_properties(html_help_file_contents PROPERTIES
+  PASS_REGULAR_EXPRESSION "holds every topic, keyword and Japanese title")
 
 add_executable(probe tests/e2e/probe/probe.cpp)
 set_target_properties(probe PROPERTIES OUTPUT_NAME PROBE SUFFIX .EXE)
