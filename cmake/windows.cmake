@@ -15,6 +15,7 @@ add_library(tolvane_platform STATIC
   platform/dialog_prompts.cpp
   platform/instance.cpp
   platform/window.cpp
+  platform/html_help.cpp
   settings/settings_store.cpp
 )
 target_include_directories(tolvane_platform PUBLIC ${CMAKE_SOURCE_DIR})

@@ -66,6 +66,7 @@ inline void DeleteIcon(HICON i) { DestroyIcon(i); }
 inline void DeleteMenu(HMENU m) { DestroyMenu(m); }
 inline void DeleteImageList(HIMAGELIST l) { ImageList_Destroy(l); }
 inline void FinishDrop(HDROP d) { DragFinish(d); }
+inline void ReleaseLibrary(HMODULE m) { FreeLibrary(m); }
 
 using UniqueKey = Unique<NullTraits<HKEY, CloseKey>>;
 using UniqueHandle = Unique<NullTraits<HANDLE, CloseKernelHandle>>;
@@ -79,6 +80,8 @@ using UniqueImageList = Unique<NullTraits<HIMAGELIST, DeleteImageList>>;
 using UniqueMenu = Unique<NullTraits<HMENU, DeleteMenu>>;
 // The files of a WM_DROPFILES, which its receiver releases (not the clipboard's CF_HDROP).
 using UniqueDrop = Unique<NullTraits<HDROP, FinishDrop>>;
+// A library from LoadLibrary (not GetModuleHandle, which takes no reference).
+using UniqueModule = Unique<NullTraits<HMODULE, ReleaseLibrary>>;
 
 // The clipboard, open for the owner's lifetime when the system let it be opened.
 class OpenedClipboard {

@@ -29,6 +29,7 @@ namespace tolvane::startup {
 
 window::FrmMain* frmMain = nullptr;
 std::wstring HelpFilePath;
+std::wstring HtmlHelpFilePath;
 
 namespace {
 
@@ -104,6 +105,7 @@ void Main() {
 void RecordProgramStart() {
     WriteSettingNumber(Section::Data, IDS_KEY_VERSION, kVersion);
     HelpFilePath = platform::ProgramFolder() + platform::LoadText(IDS_HELP_FILE);
+    HtmlHelpFilePath = platform::ProgramFolder() + platform::LoadText(IDS_HTML_HELP_FILE);
 }
 
 void RestoreMainWindow(window::FrmMain& form) {

@@ -12,8 +12,9 @@ namespace tolvane::startup {
 // The one main window, from Main to QuitProgram: for the message loop, the end of the program
 // and the failure report, which act on "the" window. Everything else is handed its form.
 extern window::FrmMain* frmMain;
-// The help file beside the program.
+// The help file beside the program, and the compiled HTML help beside it.
 extern std::wstring HelpFilePath;
+extern std::wstring HtmlHelpFilePath;
 
 // The start-up sequence; returns once the window is shown.
 void Main();
