@@ -139,56 +139,70 @@ void ExpectWholeLayout(HWND window) {
     }
 }
 
+// The test's thread reads the program's rectangles in the program's own pixels; on Windows a
+// thread unaware of DPI would see them scaled to 96 DPI.
+void BecomePerMonitorAware() {
+    using SetContext = HANDLE(WINAPI*)(HANDLE);
+    const auto set = reinterpret_cast<SetContext>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
+    if (set != nullptr) set(reinterpret_cast<HANDLE>(-3));  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE
+}
+
 class Dpi144 : public testing::Test {
 protected:
-    void SetUp() override { platform::DeleteTree(HKEY_CURRENT_USER, kNode); }
+    void SetUp() override {
+        BecomePerMonitorAware();
+        platform::DeleteTree(HKEY_CURRENT_USER, kNode);
+    }
     void TearDown() override { platform::DeleteTree(HKEY_CURRENT_USER, kNode); }
 };
 
 }  // namespace
 
-// The first start's window is the design scaled by 1.5; a larger window keeps every control
-// whole and is stored in 96 DPI pixels; the About box scales the same way.
+// The first start's window is the design scaled by 1.5, its About box too; a stored size, in
+// 96 DPI pixels, opens scaled the same way, every control whole.
 TEST_F(Dpi144, TheDesignScaledByOneAndAHalf) {
     ScreenDpiSetting dpi(144);
     ASSERT_TRUE(dpi.Written());
-    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"");
-    HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
+    {
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"");
+        HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(ClientSize(window).cx, 552);  // 368 × 1.5
+        EXPECT_EQ(ClientSize(window).cy, 327);  // 218 × 1.5
+        {
+            SCOPED_TRACE("first start");
+            ExpectWholeLayout(window);
+        }
+
+        e2e::PostCommand(window, IDM_HELP_ABOUT);
+        const auto box = e2e::WaitForMessageBox(tolvane.ProcessId());
+        ASSERT_TRUE(box);
+        const SIZE boxSize = ClientSize(box->window);
+        EXPECT_EQ(boxSize.cx, 411);  // 274 × 1.5
+        EXPECT_EQ(boxSize.cy, 231);  // 154 × 1.5
+        const auto items = ChildRects(box->window, {IDC_IMG_ABOUT, IDC_LBL_TITLE, IDC_LBL_VERSION, IDC_LBL_COPYRIGHT,
+                                                    IDC_LBL_ALL, IDOK});
+        for (const Child& c : items) EXPECT_TRUE(Inside(c.rect, {0, 0, boxSize.cx, boxSize.cy})) << c.id;
+        ASSERT_TRUE(e2e::Press(box->window, IDOK));
+        ASSERT_TRUE(e2e::WaitUntilGone(box->window));
+
+        e2e::PostCommand(window, IDM_FILE_EXIT);
+        DWORD code = 99;
+        ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+        EXPECT_EQ(code, 0u);
+    }
+
+    platform::UniqueKey position;
+    ASSERT_EQ(platform::CreateKey(HKEY_CURRENT_USER, std::wstring(kNode) + L"\\Tolvane\\Position", position),
+              ERROR_SUCCESS);
+    platform::WriteStringValue(position.get(), L"Width", L"468");
+    platform::WriteStringValue(position.get(), L"Height", L"268");
+    e2e::Program again = e2e::Program::Start(L"TOLVANE.EXE", L"");
+    HWND window = e2e::WaitForMainWindow(again.ProcessId(), kMainClass);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(ClientSize(window).cx, 552);  // 368 × 1.5
-    EXPECT_EQ(ClientSize(window).cy, 327);  // 218 × 1.5
-    {
-        SCOPED_TRACE("first start");
-        ExpectWholeLayout(window);
-    }
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + 150, outer.bottom - outer.top + 75,
-                 SWP_NOMOVE | SWP_NOZORDER);
-    {
-        SCOPED_TRACE("larger");
-        ExpectWholeLayout(window);
-    }
-
-    e2e::PostCommand(window, IDM_HELP_ABOUT);
-    const auto box = e2e::WaitForMessageBox(tolvane.ProcessId());
-    ASSERT_TRUE(box);
-    EXPECT_EQ(ClientSize(box->window).cx, 411);  // 274 × 1.5
-    EXPECT_EQ(ClientSize(box->window).cy, 231);  // 154 × 1.5
-    const SIZE boxSize = ClientSize(box->window);
-    const auto items = ChildRects(box->window, {IDC_IMG_ABOUT, IDC_LBL_TITLE, IDC_LBL_VERSION, IDC_LBL_COPYRIGHT,
-                                                IDC_LBL_ALL, IDOK});
-    for (const Child& c : items) EXPECT_TRUE(Inside(c.rect, {0, 0, boxSize.cx, boxSize.cy})) << c.id;
-    ASSERT_TRUE(e2e::Press(box->window, IDOK));
-    ASSERT_TRUE(e2e::WaitUntilGone(box->window));
-
-    e2e::PostCommand(window, IDM_FILE_EXIT);
-    DWORD code = 99;
-    ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
-    EXPECT_EQ(code, 0u);
-    platform::UniqueKey position =
-        platform::OpenKey(HKEY_CURRENT_USER, std::wstring(kNode) + L"\\Tolvane\\Position");
-    ASSERT_TRUE(position);
-    EXPECT_EQ(platform::ReadStringValue(position.get(), L"Width"), L"468");   // (552 + 150) / 1.5
-    EXPECT_EQ(platform::ReadStringValue(position.get(), L"Height"), L"268");  // (327 + 75) / 1.5
+    EXPECT_EQ(ClientSize(window).cx, 702);  // 468 × 1.5
+    EXPECT_EQ(ClientSize(window).cy, 402);  // 268 × 1.5
+    SCOPED_TRACE("stored size");
+    ExpectWholeLayout(window);
 }
