@@ -17,9 +17,22 @@ Dpi ScreenDpi() {
     return {x > 0 ? x : 96, y > 0 ? y : 96};
 }
 
+Dpi WindowDpi(HWND window) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow != nullptr && window != nullptr) {
+        const int dpi = static_cast<int>(getDpiForWindow(window));
+        if (dpi > 0) return {dpi, dpi};
+    }
+    return ScreenDpi();
+}
+
 HFONT PointFonts::Get(double points) {
-    // A font is as tall as its point size at the screen's DPI, negative for the character height.
-    const long height = -std::lround(points * dpi_ / 72.0);
+    // As tall as the size is on a 96 DPI screen (negative: the character height), scaled by
+    // DPI / 96 and rounded down: text grows no faster than the boxes the layout scales, which at
+    // 96 DPI it just fills.
+    const long height = -(std::lround(points * 96 / 72.0) * dpi_ / 96);
     auto it = fonts_.find(height);
     if (it != fonts_.end()) return it->second.get();
     LOGFONTW lf{};

@@ -17,9 +17,13 @@ struct Dpi {
     int x = 96, y = 96;
 };
 Dpi ScreenDpi();
+// The DPI of the window's monitor where the system keeps one per window (GetDpiForWindow,
+// looked up at run time: older systems lack it), else the screen's.
+Dpi WindowDpi(HWND window);
 
 // Fonts of one face and character set at point sizes, made on first use for a DPI and
-// released with the owner.
+// released with the owner. A size is as many pixels tall as on a 96 DPI screen, times DPI / 96
+// rounded down.
 class PointFonts {
 public:
     PointFonts(std::wstring face, BYTE charset, int dpi) : face_(std::move(face)), charset_(charset), dpi_(dpi) {}

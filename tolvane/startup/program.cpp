@@ -114,7 +114,7 @@ void RestoreMainWindow(window::FrmMain& form) {
     RestoreSortSettings(form);
     window::ApplySortOrder(form);
     window::ShowSortArrow(form);
-    window::RestoreColumnWidths(form.Control(window::Control::lvwPracSoft));
+    window::RestoreColumnWidths(form.Control(window::Control::lvwPracSoft), form.Scale());
     window::RefreshListView(form);
     shell::SetAssociationCheck(form);
     window::RestoreWindowPosition(form);

@@ -8,6 +8,7 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/startup/settings_keys.h"
+#include "tolvane/window/dpi_rules.h"
 #include "tolvane/window/layout_rules.h"
 
 namespace tolvane::window {
@@ -15,6 +16,7 @@ namespace {
 
 using startup::Section;
 
+// Design units (96 DPI pixels), scaled to the owner's DPI.
 constexpr int kClientWidth = 274, kClientHeight = 154;
 constexpr double kDefaultPosition = 1200, kOffset = 600;
 
@@ -28,9 +30,10 @@ constexpr ControlId kControls[] = {
     {Control::lblAll, IDC_LBL_ALL},               {Control::cmdOK, IDOK},
 };
 
-// What one showing needs: the screen's DPI and the fonts, released with the box.
+// What one showing needs: the owner's DPI and the fonts, released with the box.
 struct AboutShowing {
-    platform::Dpi dpi = platform::ScreenDpi();
+    explicit AboutShowing(HWND owner) : dpi(platform::WindowDpi(owner)) {}
+    platform::Dpi dpi;
     platform::PointFonts fonts{platform::LoadText(IDS_FONT_FACE), SHIFTJIS_CHARSET, dpi.y};
 };
 
@@ -41,12 +44,13 @@ HWND ItemOf(HWND box, Control control) {
 }
 
 // The borders and caption stay what the system makes them; the client area gets its size.
-void SizeClientArea(HWND box) {
+void SizeClientArea(HWND box, DpiScale scale) {
     RECT outer, client;
     GetWindowRect(box, &outer);
     GetClientRect(box, &client);
-    SetWindowPos(box, nullptr, 0, 0, (outer.right - outer.left) - client.right + kClientWidth,
-                 (outer.bottom - outer.top) - client.bottom + kClientHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(box, nullptr, 0, 0, (outer.right - outer.left) - client.right + scale.ToDevice(kClientWidth),
+                 (outer.bottom - outer.top) - client.bottom + scale.ToDevice(kClientHeight),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // 600 twips right of and below the main window's stored position, not its live one.
@@ -76,7 +80,7 @@ INT_PTR OnInit(HWND box, AboutShowing& showing) {
     HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APPLICATION_ICON),
                                                IMAGE_ICON, 32, 32, LR_SHARED));
     SendDlgItemMessageW(box, IDC_IMG_ABOUT, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    SizeClientArea(box);
+    SizeClientArea(box, {showing.dpi.x});
     LayoutAboutBox(box);
     SetTexts(box);
     PlaceBox(box, showing.dpi);
@@ -100,20 +104,20 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 
 void LayoutAboutBox(HWND box) {
     auto* showing = reinterpret_cast<AboutShowing*>(GetWindowLongPtrW(box, GWLP_USERDATA));
-    const double twipsPerPixel = TwipsPerPixel(showing ? showing->dpi.x : platform::ScreenDpi().x);
-    for (const Placement& p : LayoutPass(AboutBoxSteps(), kClientWidth, kClientHeight)) {
+    // As the main window: the design placed, scaled to the DPI, fonts at their design sizes.
+    const DpiScale scale{showing ? showing->dpi.x : platform::WindowDpi(box).x};
+    for (const Placement& design : LayoutPass(AboutBoxSteps(), kClientWidth, kClientHeight)) {
+        const Placement p = ScalePlacement(design, scale);
         HWND control = ItemOf(box, p.control);
         SetWindowPos(control, nullptr, p.a, p.b, p.c.value_or(0), p.d.value_or(0), SWP_NOZORDER | SWP_NOACTIVATE);
         if (p.fontPoints > 0 && showing != nullptr) {
-            SendMessageW(control, WM_SETFONT,
-                         reinterpret_cast<WPARAM>(showing->fonts.Get(ScaleFontSize(p.fontPoints, twipsPerPixel))),
-                         TRUE);
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(showing->fonts.Get(p.fontPoints)), TRUE);
         }
     }
 }
 
 void ShowAboutBox(HWND owner) {
-    AboutShowing showing;  // lives as long as this showing
+    AboutShowing showing(owner);  // lives as long as this showing
     DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUT), owner, AboutProc,
                     reinterpret_cast<LPARAM>(&showing));
 }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/failure.h"
@@ -70,7 +71,7 @@ LRESULT CALLBACK MouseMoveSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARA
     auto& form = *reinterpret_cast<FrmMain*>(data);
     if (message == WM_MOUSEMOVE && form.hwnd != nullptr) {
         startup::Guarded([&] {
-            if (id == kSavesColumnsAndPosition) SaveColumnWidths(form.Control(Control::lvwPracSoft));
+            if (id == kSavesColumnsAndPosition) SaveColumnWidths(form.Control(Control::lvwPracSoft), form.Scale());
             SaveWindowPosition(form);
         });
     }
@@ -94,7 +95,7 @@ void CreateControls(FrmMain& form) {
     }
     HWND list = form.Control(Control::lvwPracSoft);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
-    CreateListColumns(list);
+    CreateListColumns(list, form.Scale());
     form.icons = std::make_unique<ListIcons>(list, form.hwnd);
     SendMessageW(form.Control(Control::optWindowState0), BM_SETCHECK, BST_CHECKED, 0);
     SendMessageW(form.Control(Control::chkPractice), BM_SETCHECK, BST_CHECKED, 0);
@@ -116,11 +117,15 @@ void PaintLines(const FrmMain& form) {
         const LinePosition& line;
         COLORREF colour;
     } lines[] = {{form.linGray, RGB(128, 128, 128)}, {form.linWhite, RGB(255, 255, 255)}};
-    const platform::SelectedObject pen(dc, GetStockObject(DC_PEN));
+    // A line one design pixel thick, from its first point up to its last: as LineTo at 96 DPI.
+    const int thickness = LineThickness(form.Scale());
     for (const auto& l : lines) {
-        SetDCPenColor(dc, l.colour);
-        MoveToEx(dc, l.line.x1, l.line.y1, nullptr);
-        LineTo(dc, l.line.x2, l.line.y2);
+        RECT r{std::min(l.line.x1, l.line.x2), std::min(l.line.y1, l.line.y2), std::max(l.line.x1, l.line.x2),
+               std::max(l.line.y1, l.line.y2)};
+        if (r.bottom == r.top) r.bottom += thickness;
+        if (r.right == r.left) r.right += thickness;
+        SetDCBrushColor(dc, l.colour);
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
 }
 
@@ -137,6 +142,7 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_CREATE:
             form.hwnd = hwnd;
+            SetFormDpi(form, platform::WindowDpi(hwnd));  // no control uses the old fonts yet
             CreateControls(form);
             return 0;
         case WM_SIZE:
@@ -144,6 +150,9 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             return 0;
         case WM_GETMINMAXINFO:  // also asked during creation, before WM_CREATE names the window
             if (form.hwnd != nullptr) LimitTrackingSize(form, *reinterpret_cast<MINMAXINFO*>(lParam));
+            return 0;
+        case WM_DPICHANGED:
+            ChangeMainWindowDpi(form, {LOWORD(wParam), HIWORD(wParam)}, *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_PAINT:
             PaintLines(form);
@@ -262,6 +271,11 @@ FrmMain::~FrmMain() {
 }
 
 HFONT FormFont(FrmMain& form, int16_t points) { return form.fonts.Get(points > 0 ? points : kFormPoints); }
+
+platform::PointFonts SetFormDpi(FrmMain& form, platform::Dpi dpi) {
+    form.dpi = dpi;
+    return std::exchange(form.fonts, platform::PointFonts(platform::LoadText(IDS_FONT_FACE), SHIFTJIS_CHARSET, dpi.y));
+}
 
 std::unique_ptr<FrmMain> LoadMainWindow() {
     HINSTANCE instance = GetModuleHandleW(nullptr);

@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "tolvane/launchlist/launch_list.h"
 #include "tolvane/window/caption_rules.h"
+#include "tolvane/window/dpi_rules.h"
 #include "tolvane/window/layout_rules.h"
 
 namespace tolvane::window {
@@ -47,8 +48,9 @@ struct FrmMain {
     LinePosition linGray, linWhite;
     platform::UniqueMenu popupMenu;
     HACCEL accelerators = nullptr;  // a resource: released with the module
+    // The window's DPI: the layout is the 96 DPI design scaled to it.
     platform::Dpi dpi;
-    // Fonts of the form's face; the form's own size is 9.75 points.
+    // Fonts of the form's face at the window's DPI; the form's own size is 9.75 points.
     platform::PointFonts fonts;
     // The launch list that lvwPracSoft shows.
     launchlist::LaunchList list;
@@ -82,6 +84,7 @@ struct FrmMain {
     HWND Control(window::Control c) const { return controls[static_cast<size_t>(c)]; }
     double TwipsPerPixelX() const { return TwipsPerPixel(dpi.x); }
     double TwipsPerPixelY() const { return TwipsPerPixel(dpi.y); }
+    DpiScale Scale() const { return {dpi.x}; }
 };
 
 // Makes the form with its window hidden; its load runs now.
@@ -89,5 +92,8 @@ std::unique_ptr<FrmMain> LoadMainWindow();
 
 // The font of the form's face at a point size (0: the form's own size).
 HFONT FormFont(FrmMain& form, int16_t points);
+// Takes the window's DPI and makes its fonts for it; returns the fonts it had, which the
+// caller keeps until no control uses them.
+platform::PointFonts SetFormDpi(FrmMain& form, platform::Dpi dpi);
 
 }  // namespace tolvane::window

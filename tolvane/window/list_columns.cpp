@@ -28,14 +28,14 @@ constexpr Column kColumns[] = {
 };
 }  // namespace
 
-void CreateListColumns(HWND listView) {
+void CreateListColumns(HWND listView, DpiScale scale) {
     int index = 0;
     for (const Column& column : kColumns) {
         std::wstring caption = platform::LoadText(column.caption);
         LVCOLUMNW lvc{};
         lvc.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
         lvc.fmt = LVCFMT_LEFT;
-        lvc.cx = static_cast<int>(column.defaultWidth);
+        lvc.cx = scale.ToDevice(static_cast<int>(column.defaultWidth));
         lvc.pszText = caption.data();
         lvc.iSubItem = index;
         ListView_InsertColumn(listView, index, &lvc);
@@ -43,22 +43,29 @@ void CreateListColumns(HWND listView) {
     }
 }
 
-void RestoreColumnWidths(HWND listView) {
+void RestoreColumnWidths(HWND listView, DpiScale scale) {
     int index = 0;
     for (const Column& column : kColumns) {
         double width = startup::ReadSettingNumber(Section::Position, column.widthKey,
                                                   settings::NumberType::Single, column.defaultWidth);
-        width = std::clamp(width, 0.0, 32767.0);
+        width = std::clamp(scale.NumberToDevice(std::clamp(width, 0.0, 32767.0)), 0.0, 32767.0);
         ListView_SetColumnWidth(listView, index, static_cast<int>(std::lround(width)));
         ++index;
     }
 }
 
-void SaveColumnWidths(HWND listView) {
+void SaveColumnWidths(HWND listView, DpiScale scale) {
     int index = 0;
     for (const Column& column : kColumns) {
-        startup::WriteSettingNumber(Section::Position, column.widthKey, ListView_GetColumnWidth(listView, index));
+        startup::WriteSettingNumber(Section::Position, column.widthKey,
+                                    scale.ToDesign(ListView_GetColumnWidth(listView, index)));
         ++index;
+    }
+}
+
+void RescaleColumnWidths(HWND listView, DpiScale from, DpiScale to) {
+    for (int index = 0; index < static_cast<int>(std::size(kColumns)); ++index) {
+        ListView_SetColumnWidth(listView, index, to.ToDevice(from.ToDesign(ListView_GetColumnWidth(listView, index))));
     }
 }
 

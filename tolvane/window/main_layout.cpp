@@ -1,5 +1,6 @@
 #include "tolvane/window/main_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/geometry_rules.h"
+#include "tolvane/window/list_columns.h"
 
 namespace tolvane::window {
 namespace {
@@ -14,6 +16,7 @@ namespace {
 using settings::NumberType;
 using startup::Section;
 
+// Design units (96 DPI pixels), as the stored size.
 constexpr PixelSize kDefaultClient{368, 218};
 constexpr double kDefaultPosition = 1200;
 
@@ -23,6 +26,11 @@ RECT ChildRect(HWND parent, HWND child) {
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
+
+PixelSize ToDevice(PixelSize design, DpiScale scale) {
+    return {scale.ToDevice(design.width), scale.ToDevice(design.height)};
+}
+
 
 int TwipsToPixels(int twips, double twipsPerPixel) {
     return static_cast<int>(std::lround(twips / twipsPerPixel));
@@ -58,7 +66,7 @@ void PlaceOption(FrmMain& form, const Placement& p) {
 void PlaceLine(FrmMain& form, const Placement& p) {
     LinePosition& line = p.control == Control::linGray ? form.linGray : form.linWhite;
     line = {p.a, p.b, *p.c, *p.d};
-    RECT band{0, 0, 32767, 2};
+    RECT band{0, 0, 32767, std::max(line.y1, line.y2) + LineThickness(form.Scale())};
     InvalidateRect(form.hwnd, &band, TRUE);
 }
 
@@ -74,6 +82,17 @@ SIZE ClientSize(HWND hwnd) {
     RECT r{};
     GetClientRect(hwnd, &r);
     return {r.right - r.left, r.bottom - r.top};
+}
+
+// The client size in design units, as the table and the stored size take it.
+struct DesignSize {
+    int16_t width, height;
+};
+DesignSize DesignClientSize(const FrmMain& form) {
+    const SIZE client = ClientSize(form.hwnd);
+    const DpiScale scale = form.Scale();
+    return {static_cast<int16_t>(scale.ToDesign(static_cast<int>(client.cx))),
+            static_cast<int16_t>(scale.ToDesign(static_cast<int>(client.cy)))};
 }
 
 // The borders, caption and menu bar the window has now around its client area.
@@ -127,18 +146,16 @@ void PlaceControl(FrmMain& form, HWND control, int16_t left, int16_t top,
 }
 
 void LayoutMainWindow(FrmMain& form) {
-    const SIZE client = ClientSize(form.hwnd);
-    const double twipsPerPixel = form.TwipsPerPixelX();
-    for (const Placement& p : LayoutPass(MainWindowSteps(), static_cast<int16_t>(client.cx),
-                                         static_cast<int16_t>(client.cy))) {
-        const int16_t font = p.fontPoints > 0 ? ScaleFontSize(p.fontPoints, twipsPerPixel) : 0;
-        Placement scaled = p;
-        scaled.fontPoints = font;
+    // The table works in design units; each placement is scaled to the window's DPI. Fonts keep
+    // their design point sizes, made at that DPI (at 96 DPI the same as the pixel-keeping rule).
+    const DesignSize client = DesignClientSize(form);
+    for (const Placement& design : LayoutPass(MainWindowSteps(), client.width, client.height)) {
+        const Placement p = ScalePlacement(design, form.Scale());
         switch (p.kind) {
-            case Kind::Line: PlaceLine(form, scaled); break;
-            case Kind::ControlTwips: PlaceOption(form, scaled); break;
+            case Kind::Line: PlaceLine(form, p); break;
+            case Kind::ControlTwips: PlaceOption(form, p); break;
             case Kind::Control:
-                PlaceControl(form, form.Control(p.control), p.a, p.b, p.c, p.d, font);
+                PlaceControl(form, form.Control(p.control), p.a, p.b, p.c, p.d, p.fontPoints);
                 if (p.control == Control::fraWindowState) PlaceOptions(form);
                 break;
         }
@@ -152,9 +169,10 @@ void ResizeMainWindow(FrmMain& form) {
     }
     LayoutMainWindow(form);
     if (state == WindowState::Normal && !form.startingUp) {
-        const SIZE client = ClientSize(form.hwnd);
-        startup::WriteSettingNumber(Section::Position, IDS_KEY_WIDTH, static_cast<int16_t>(client.cx));
-        startup::WriteSettingNumber(Section::Position, IDS_KEY_HEIGHT, static_cast<int16_t>(client.cy));
+        // In design units, so the window opens as large on a screen of any DPI.
+        const DesignSize client = DesignClientSize(form);
+        startup::WriteSettingNumber(Section::Position, IDS_KEY_WIDTH, client.width);
+        startup::WriteSettingNumber(Section::Position, IDS_KEY_HEIGHT, client.height);
     }
 }
 
@@ -175,8 +193,10 @@ void RestoreWindowSize(FrmMain& form) {
         startup::ReadSettingNumber(Section::Position, IDS_KEY_HEIGHT, NumberType::Single, kDefaultClient.height);
     const ScreenFacts facts(form.hwnd);
     // A size the layout cannot hold, or one beyond the screens, opens as a first start does.
-    const PixelSize client =
-        UsableClientSize(width, height, MainWindowMinimumClient(), kDefaultClient, facts.screens);
+    const DpiScale scale = form.Scale();
+    const PixelSize client = UsableClientSize(scale.NumberToDevice(width), scale.NumberToDevice(height),
+                                              ToDevice(MainWindowMinimumClient(), scale),
+                                              ToDevice(kDefaultClient, scale), facts.screens);
     // The borders and caption the window has now, added to the client size.
     SetWindowPos(form.hwnd, nullptr, 0, 0, client.width + facts.screens.frame.width,
                  client.height + facts.screens.frame.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -196,13 +216,26 @@ void RestoreWindowPosition(FrmMain& form) {
 }
 
 void LimitTrackingSize(FrmMain& form, MINMAXINFO& info) {
-    const PixelSize minimum = MainWindowMinimumClient();
+    const PixelSize minimum = ToDevice(MainWindowMinimumClient(), form.Scale());
     // From the styles, not the window's rectangles: this is asked while minimised too.
     RECT frame{0, 0, minimum.width, minimum.height};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(form.hwnd, GWL_STYLE)),
                        GetMenu(form.hwnd) != nullptr, static_cast<DWORD>(GetWindowLongPtrW(form.hwnd, GWL_EXSTYLE)));
     info.ptMinTrackSize.x = frame.right - frame.left;
     info.ptMinTrackSize.y = frame.bottom - frame.top;
+}
+
+void ChangeMainWindowDpi(FrmMain& form, platform::Dpi dpi, const RECT& suggested) {
+    const DpiScale before = form.Scale();
+    const platform::PointFonts oldFonts = SetFormDpi(form, dpi);  // in use until the layout is done
+    HWND list = form.Control(Control::lvwPracSoft);
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont(form, 0)), TRUE);
+    form.editedRowFont.reset();  // made again from the list's new font
+    RescaleColumnWidths(list, before, form.Scale());
+    SetWindowPos(form.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayoutMainWindow(form);  // also when the suggested size is the old one
+    InvalidateRect(form.hwnd, nullptr, TRUE);
 }
 
 }  // namespace tolvane::window

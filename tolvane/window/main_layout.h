@@ -26,4 +26,8 @@ void RestoreWindowPosition(FrmMain& form);
 // The smallest outer size resizing may reach: the layout's minimum client area.
 void LimitTrackingSize(FrmMain& form, MINMAXINFO& info);
 
+// The window moved to a screen of another DPI (WM_DPICHANGED): fonts for it, the rectangle
+// the system suggests, the column widths and the layout scaled anew.
+void ChangeMainWindowDpi(FrmMain& form, platform::Dpi dpi, const RECT& suggested);
+
 }  // namespace tolvane::window
