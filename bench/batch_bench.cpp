@@ -78,7 +78,7 @@ int wmain() {
     const std::wstring log = work + L"probe.log";
     SetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", log.c_str());
 
-    std::printf("batch start of N probes (median of 5, ms): TOLVANE -p | floor (CreateProcessW) | .cmd file | "
+    std::printf("batch start of N probes (median of 7, ms): TOLVANE -p | floor (CreateProcessW) | .cmd file | "
                 "ratio to floor | ratio to .cmd\n");
     for (size_t n : {size_t{20}, size_t{100}}) {
         std::vector<launchlist::LaunchEntry> rows;
@@ -95,13 +95,14 @@ int wmain() {
         WriteBytes(cmd, script);
 
         std::vector<double> tolvane, floor, batchFile;
-        for (int run = 0; run < 5; ++run) {
+        for (int run = 0; run < 7; ++run) {
             tolvane.push_back(TimeToRecords(L"\"" + bin + L"TOLVANE.EXE\" -p \"" + list + L"\"", log, n));
             floor.push_back(TimeToRecords(L"\"" + bin + L"spawn_floor.exe\" \"" + probe + L"\" " + std::to_wstring(n), log, n));
             batchFile.push_back(TimeToRecords(L"cmd.exe /c \"" + cmd + L"\"", log, n));
         }
         const double t = Median(tolvane), f = Median(floor), c = Median(batchFile);
-        std::printf("N = %3zu: %7.0f | %7.0f | %7.0f | %.2f | %.2f\n", n, t, f, c, t / f, t / c);
+        std::printf("N = %3zu: %7.0f | %7.0f | %7.0f | %.2f | %.2f%s\n", n, t, f, c, t / f, t / c,
+                    n == 20 ? " (goal for the ratio to floor: 1.10 or less)" : "");
     }
     DestroyWindow(keepDesktop);
     return 0;

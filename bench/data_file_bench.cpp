@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/bench_clock.h"
 #include "bench/bench_rows.h"
@@ -14,15 +15,16 @@
 namespace launchlist = tolvane::launchlist;
 
 namespace {
+// The median of seven runs.
 template <typename F>
-double BestMs(int runs, F&& once) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+double MedianMs(F&& once) {
+    std::vector<double> times;
+    for (int i = 0; i < 7; ++i) {
         const double start = Now();
         once();
-        best = std::min(best, Now() - start);
+        times.push_back(Now() - start);
     }
-    return best;
+    return Median(times);
 }
 }  // namespace
 
@@ -34,7 +36,7 @@ int wmain() {
 
     launchlist::LaunchList list;
     list.AddRead(LargestList());
-    const double write = BestMs(5, [&] {
+    const double write = MedianMs([&] {
         if (!launchlist::WriteDataFile(ours, list, false, nullptr)) std::abort();
     });
 
@@ -47,33 +49,33 @@ int wmain() {
         DWORD read;
         ReadFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
     }
-    const double plainWrite = BestMs(5, [&] {
+    const double plainWrite = MedianMs([&] {
         std::string copy = bytes;  // a writer makes its bytes first
         platform::UniqueFile f(CreateFileW(plain.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         DWORD written;
         WriteFile(f.get(), copy.data(), static_cast<DWORD>(copy.size()), &written, nullptr);
         FlushFileBuffers(f.get());
     });
-    const double read = BestMs(5, [&] {
+    const double read = MedianMs([&] {
         launchlist::LaunchList into;
         if (!launchlist::ReadDataFile(ours, into, nullptr) || into.Count() != launchlist::kMaxRows) std::abort();
     });
     // The floor reads into a buffer of its own each time, as any reader must.
-    const double plainRead = BestMs(5, [&] {
+    const double plainRead = MedianMs([&] {
         platform::UniqueFile f(CreateFileW(plain.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         std::string back(bytes.size(), '\0');
         DWORD got;
         ReadFile(f.get(), back.data(), static_cast<DWORD>(back.size()), &got, nullptr);
     });
     // Touching fresh memory is what most of the time goes to on some virtual machines.
-    const double touch = BestMs(5, [&] {
+    const double touch = MedianMs([&] {
         std::string fresh(bytes.size() * 2, '\1');
         if (fresh[bytes.size()] != '\1') std::abort();
     });
     DeleteFileW(ours.c_str());
     DeleteFileW(plain.c_str());
     std::printf("data file (Wine, %zu bytes): WriteDataFile %.1f ms vs plain write+flush %.1f ms (ratio %.2f); "
-                "ReadDataFile %.1f ms vs plain read %.1f ms (ratio %.2f); touching %zu fresh bytes takes %.1f ms\n",
+                "ReadDataFile %.1f ms vs plain read %.1f ms (ratio %.2f, goal 1.50 or less); touching %zu fresh bytes takes %.1f ms\n",
                 bytes.size(), write, plainWrite, write / plainWrite, read, plainRead, read / plainRead,
                 bytes.size() * 2, touch);
     return 0;

@@ -1,34 +1,60 @@
-// Start-up time of TOLVANE: from the process start until its main window is visible, against
-// the floor of starting and ending the smallest GUI program (the probe) on the same machine.
+// Start-up time of TOLVANE against floors measured in the same run: a batch run of an empty
+// list against the smallest GUI program (the probe) started and ended, and the editor's start to
+// a visible window against the system's notepad to its window. Medians of 15 runs.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench/bench_clock.h"
-#include "platform/registry.h"
+#include "platform/unique.h"
 #include "tests/e2e/driver.h"
 
 namespace {
 
-double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+constexpr int kRuns = 15;
 
 template <typename F>
-double MedianOf(int runs, F once) {
+double MedianOf(F once) {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
+    for (int i = 0; i < kRuns; ++i) {
+        const double start = Now();
         once();
-        QueryPerformanceCounter(&end);
-        times.push_back(Milliseconds(start, end));
+        times.push_back(Now() - start);
     }
     return Median(times);
+}
+
+// A program of the system, by full path, until its first visible window of the class.
+void StartToWindow(const std::wstring& path, const wchar_t* className) {
+    std::wstring commandLine = L"\"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        std::abort();
+    const platform::UniqueHandle thread(process.hThread), child(process.hProcess);
+    if (!e2e::WaitForMainWindow(process.dwProcessId, className, 30000)) std::abort();
+    TerminateProcess(child.get(), 0);
+    WaitForSingleObject(child.get(), 10000);
+}
+
+std::wstring EmptyList() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring path = std::wstring(temp) + L"tolvane-startup-bench.tvd";
+    const char bytes[] = {'T', 'V', 100, 0, 0, 0};
+    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    if (!WriteFile(f.get(), bytes, sizeof bytes, &written, nullptr)) std::abort();
+    return path;
+}
+
+void Report(const char* what, double ours, const char* floorName, double floor, double goal) {
+    std::printf("startup: %s %.1f ms, %s %.1f ms, ratio %.2f (goal %.2f or less)\n", what, ours, floorName, floor,
+                ours / floor, goal);
 }
 
 }  // namespace
@@ -37,18 +63,29 @@ int wmain() {
     // Wine starts its desktop process with the first window and ends it with the last; on
     // Windows the desktop is always there. A window of our own keeps it for the whole run.
     HWND keepDesktop = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    const int runs = 15;
-    const double floor = MedianOf(runs, [] {
-        e2e::Program probe = e2e::Program::Start(L"PROBE.EXE", L"");
-        probe.WaitForExit();
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring notepad = std::wstring(system) + L"\\notepad.exe";
+    const std::wstring list = EmptyList();
+
+    const double probe = MedianOf([] {
+        e2e::Program p = e2e::Program::Start(L"PROBE.EXE", L"");
+        p.WaitForExit();
     });
-    const double tolvane = MedianOf(runs, [] {
-        e2e::Program program = e2e::Program::Start(L"TOLVANE.EXE", L"");
-        e2e::WaitForMainWindow(program.ProcessId(), L"TolvaneMainWindow", 30000);
-        program.Kill();
+    const double batch = MedianOf([&] {
+        e2e::Program p = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+        p.WaitForExit();
     });
-    std::printf("startup: TOLVANE to visible window %.1f ms, smallest program start+exit %.1f ms, ratio %.2f\n",
-                tolvane, floor, tolvane / floor);
+    const double notepadStart = MedianOf([&] { StartToWindow(notepad, L"Notepad"); });
+    const double editor = MedianOf([] {
+        e2e::Program p = e2e::Program::Start(L"TOLVANE.EXE", L"");
+        e2e::WaitForMainWindow(p.ProcessId(), L"TolvaneMainWindow", 30000);
+        p.Kill();
+    });
+    Report("TOLVANE -p on an empty list, start to exit", batch, "the probe's start to exit", probe, 1.5);
+    Report("TOLVANE to visible window", editor, "notepad to visible window", notepadStart, 0.9);
+    std::printf("startup: TOLVANE to visible window / the probe's start to exit: %.2f\n", editor / probe);
+    DeleteFileW(list.c_str());
     DestroyWindow(keepDesktop);
     return 0;
 }
