@@ -16,6 +16,7 @@ add_library(tolvane_platform STATIC
   platform/instance.cpp
   platform/window.cpp
   platform/html_help.cpp
+  platform/message_owner.cpp
   settings/settings_store.cpp
 )
 target_include_directories(tolvane_platform PUBLIC ${CMAKE_SOURCE_DIR})
@@ -27,8 +28,21 @@ list(FILTER _core_sources EXCLUDE REGEX "/tolvane/startup/winmain\\.cpp$")
 foreach(_rule ${TOLVANE_RULES_SOURCES})
   list(REMOVE_ITEM _core_sources ${CMAKE_SOURCE_DIR}/${_rule})
 endforeach()
-add_library(tolvane_core STATIC ${_core_sources})
-target_link_libraries(tolvane_core PUBLIC tolvane_platform comctl32 comdlg32 shell32 shlwapi ole32 uuid gdi32)
+add_library(tolvane_core_code STATIC ${_core_sources})
+target_link_libraries(tolvane_core_code PUBLIC tolvane_platform uuid gdi32)
+# The shell's libraries. The tests, benchmarks and tools import them at their start; the
+# program at their first use (delay_import.cmake), so a batch run loads only what it needs.
+set(_shell_libraries comctl32 comdlg32 shell32 shlwapi ole32)
+add_library(tolvane_core INTERFACE)
+target_link_libraries(tolvane_core INTERFACE tolvane_core_code ${_shell_libraries})
+include(${CMAKE_CURRENT_LIST_DIR}/delay_import.cmake)
+# The program takes the window libraries that way too: a batch run that has nothing to say
+# (texts come from the resources through the kernel) loads neither.
+set(_shell_delayed "")
+foreach(_name IN LISTS _shell_libraries ITEMS user32 gdi32)
+  tolvane_delay_import_library(_delayed ${_name} ${_name}.dll)
+  list(APPEND _shell_delayed ${_delayed})
+endforeach()
 
 set(_tolvane_rc ${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.rc)
 set_source_files_properties(${_tolvane_rc} PROPERTIES
@@ -37,7 +51,10 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 
 add_executable(tolvane WIN32 tolvane/startup/winmain.cpp ${_tolvane_rc})
 set_target_properties(tolvane PROPERTIES OUTPUT_NAME TOLVANE SUFFIX .EXE)
-target_link_libraries(tolvane PRIVATE tolvane_core)
+# The platform library again before the delay imports: its own calls of the shell's and the
+# window library's functions must find them there, not in import libraries that load at the
+# start.
+target_link_libraries(tolvane PRIVATE tolvane_core_code tolvane_platform ${_shell_delayed} delayimp)
 target_link_options(tolvane PRIVATE ${_program_link} -municode)
 
 # QUENFAR: the settings remover. It takes the settings store and the few platform helpers it

@@ -3,11 +3,19 @@
 namespace platform {
 
 std::wstring LoadText(UINT id) {
-    // With a zero size the call hands out a pointer into the resource itself.
-    const wchar_t* text = nullptr;
-    int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-    if (length <= 0 || text == nullptr) return {};
-    return std::wstring(text, static_cast<size_t>(length));
+    // Read from the string table with the kernel's resource calls, as LoadStringW does: a start
+    // that shows nothing then never loads the window library.
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC block = FindResourceW(module, MAKEINTRESOURCEW(id / 16 + 1), MAKEINTRESOURCEW(6));  // RT_STRING
+    if (block == nullptr) return {};
+    const HGLOBAL loaded = LoadResource(module, block);
+    const auto* entry = static_cast<const wchar_t*>(LockResource(loaded));
+    if (entry == nullptr) return {};
+    // Sixteen texts, each its length in characters followed by the characters.
+    const wchar_t* end = entry + SizeofResource(module, block) / sizeof(wchar_t);
+    for (UINT skip = id % 16; skip > 0 && entry < end; --skip) entry += 1 + *entry;
+    if (entry >= end || entry + 1 + *entry > end) return {};
+    return std::wstring(entry + 1, *entry);
 }
 
 std::wstring DescribeError(DWORD code) {

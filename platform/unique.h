@@ -67,6 +67,7 @@ inline void DeleteMenu(HMENU m) { DestroyMenu(m); }
 inline void DeleteImageList(HIMAGELIST l) { ImageList_Destroy(l); }
 inline void FinishDrop(HDROP d) { DragFinish(d); }
 inline void ReleaseLibrary(HMODULE m) { FreeLibrary(m); }
+inline void DestroyOwnWindow(HWND w) { DestroyWindow(w); }
 
 using UniqueKey = Unique<NullTraits<HKEY, CloseKey>>;
 using UniqueHandle = Unique<NullTraits<HANDLE, CloseKernelHandle>>;
@@ -82,6 +83,8 @@ using UniqueMenu = Unique<NullTraits<HMENU, DeleteMenu>>;
 using UniqueDrop = Unique<NullTraits<HDROP, FinishDrop>>;
 // A library from LoadLibrary (not GetModuleHandle, which takes no reference).
 using UniqueModule = Unique<NullTraits<HMODULE, ReleaseLibrary>>;
+// A top-level window of the program's own that no other object owns.
+using UniqueWindow = Unique<NullTraits<HWND, DestroyOwnWindow>>;
 
 // The clipboard, open for the owner's lifetime when the system let it be opened.
 class OpenedClipboard {

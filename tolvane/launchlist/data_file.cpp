@@ -182,21 +182,21 @@ std::wstring ProblemText(const Encoded& encoded) {
 
 }  // namespace
 
-bool ReadDataFile(const std::wstring& path, LaunchList& list, HWND owner) {
+bool ReadDataFile(const std::wstring& path, LaunchList& list, platform::MessageOwner owner) {
     const std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
-        platform::ShowTextMessage(owner, IDS_CANNOT_OPEN, MB_OK | MB_ICONERROR);
+        platform::ShowTextMessage(owner.get(), IDS_CANNOT_OPEN, MB_OK | MB_ICONERROR);
         RestoreDefaultPointer();
         return false;
     }
     const Header header = DecodeHeader(*bytes);
     if (!header.isDataFile) {
-        platform::ShowTextMessage(owner, IDS_NOT_DATA_FILE, MB_OK | MB_ICONERROR);
+        platform::ShowTextMessage(owner.get(), IDS_NOT_DATA_FILE, MB_OK | MB_ICONERROR);
         RestoreDefaultPointer();
         return false;
     }
     if (header.version > kFormatVersion &&
-        platform::ShowTextMessage(owner, IDS_NEWER_VERSION, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDYES) {
+        platform::ShowTextMessage(owner.get(), IDS_NEWER_VERSION, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDYES) {
         RestoreDefaultPointer();
         return false;
     }

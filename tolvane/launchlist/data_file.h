@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "platform/message_owner.h"
 #include "tolvane/launchlist/launch_list.h"
 
 namespace tolvane::launchlist {
 
 // Adds the file's rows to the list (callers clear it first where they must). False when the
 // file cannot be opened, is no data file, or the user declines a newer version.
-bool ReadDataFile(const std::wstring& path, LaunchList& list, HWND owner);
+bool ReadDataFile(const std::wstring& path, LaunchList& list, platform::MessageOwner owner);
 
 // Writes the list (with templateOnly, an empty list). The previous file stays as it was
 // until the new one is complete. False, after the save-failure message, when nothing was

@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
+#include "platform/unique.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
@@ -173,12 +174,16 @@ std::vector<StartFailure> RunLaunchList(const launchlist::LaunchList& list, HWND
 std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>& entries, bool chosen, HWND owner,
                                      const std::wstring& listFolder) {
     std::vector<StartFailure> failures;
+    // The shell may start a document through COM; joined at the first start, so a run that
+    // starts nothing never loads it.
+    std::optional<platform::ComApartment> apartment;
     const size_t count = entries.size();  // taken once
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         const launchlist::LaunchEntry& entry = entries[i];
         if (!chosen && entry.PracState != launchlist::kRun) continue;
         const std::optional<int> show = ShowCommandForCode(entry.WindowState);
         if (!show) continue;
+        if (!apartment) apartment.emplace();
         std::optional<std::wstring> reason;
         try {
             reason = StartEntry(entry.PracPath, *show, entry.WorkingFolder, entry.Argument, owner, listFolder);
@@ -191,11 +196,11 @@ std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>&
     return failures;
 }
 
-void ReportStartFailures(const std::vector<StartFailure>& failures, HWND owner) {
+void ReportStartFailures(const std::vector<StartFailure>& failures, platform::MessageOwner owner) {
     if (failures.empty()) return;
     std::wstring text = platform::LoadText(IDS_START_FAILURES);
     for (const StartFailure& failure : failures) text += L"\n\n" + failure.path + L"\n" + failure.reason;
-    platform::ShowMessage(owner, text, platform::LoadText(platform::kTitleTextId), MB_OK | MB_ICONERROR);
+    platform::ShowMessage(owner.get(), text, platform::LoadText(platform::kTitleTextId), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace tolvane::startup

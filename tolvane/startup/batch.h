@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_owner.h"
 #include "tolvane/launchlist/launch_list.h"
 
 namespace tolvane::startup {
@@ -46,6 +47,6 @@ std::optional<std::wstring> StartEntry(const std::wstring& path, int showCommand
                                        const std::wstring& arguments, HWND owner, const std::wstring& listFolder);
 
 // One message that names every entry that could not be started; nothing when none failed.
-void ReportStartFailures(const std::vector<StartFailure>& failures, HWND owner);
+void ReportStartFailures(const std::vector<StartFailure>& failures, platform::MessageOwner owner);
 
 }  // namespace tolvane::startup

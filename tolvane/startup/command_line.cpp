@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/message_owner.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "tolvane/launchlist/data_file.h"
@@ -17,30 +18,31 @@
 
 namespace tolvane::startup {
 
-void HandleCommandLine(const CommandLine& command, window::FrmMain& form) {
-    launchlist::LaunchList& list = form.list;
+void RunWithoutEditor(const CommandLine& command) {
+    platform::LateOwnerWindow owner(std::wstring(kBatchOwnerClass), platform::LoadText(IDS_PRODUCT));
     if (command.usage) {
-        platform::ShowTextMessage(form.hwnd, IDS_USAGE, MB_OK | MB_ICONINFORMATION);
+        platform::ShowTextMessage(owner.get(), IDS_USAGE, MB_OK | MB_ICONINFORMATION);
         QuitProgram();
     }
-    if (command.batch) {
-        if (!paths::PathExists(command.name, true, false)) QuitProgram(kExitNoDataFile);
-        // A list that starts itself, directly or further down, would start without end.
-        const std::wstring listPath = paths::FullPath(command.name);
-        if (ListAlreadyRunning(listPath)) {
-            ReportStartFailures({{command.name, platform::LoadText(IDS_LIST_ALREADY_RUNNING)}}, form.hwnd);
-            QuitProgram(kExitAlreadyRunning);
-        }
-        const RunningListMark running(listPath);
-        if (!launchlist::ReadDataFile(command.name, list, form.hwnd)) QuitProgram(kExitNoDataFile);
-        const std::vector<StartFailure> failures =
-            RunLaunchList(list, form.hwnd, paths::GetFolderPart(listPath));
-        ReportStartFailures(failures, form.hwnd);
-        QuitProgram(static_cast<unsigned>(failures.size()));
+    if (!paths::PathExists(command.name, true, false)) QuitProgram(kExitNoDataFile);
+    // A list that starts itself, directly or further down, would start without end.
+    const std::wstring listPath = paths::FullPath(command.name);
+    if (ListAlreadyRunning(listPath)) {
+        ReportStartFailures({{command.name, platform::LoadText(IDS_LIST_ALREADY_RUNNING)}}, owner);
+        QuitProgram(kExitAlreadyRunning);
     }
+    const RunningListMark running(listPath);
+    launchlist::LaunchList list;
+    if (!launchlist::ReadDataFile(command.name, list, owner)) QuitProgram(kExitNoDataFile);
+    const std::vector<StartFailure> failures = RunLaunchList(list, nullptr, paths::GetFolderPart(listPath));
+    ReportStartFailures(failures, owner);
+    QuitProgram(static_cast<unsigned>(failures.size()));
+}
+
+void HandleCommandLine(const CommandLine& command, window::FrmMain& form) {
     if (command.name.empty() || !paths::PathExists(command.name, true, false)) return;
-    if (!launchlist::ReadDataFile(command.name, list, form.hwnd)) return;
-    list.CurrentFileName = command.name;
+    if (!launchlist::ReadDataFile(command.name, form.list, form.hwnd)) return;
+    form.list.CurrentFileName = command.name;
     launchlist::RememberRecentFile(command.name);
 }
 

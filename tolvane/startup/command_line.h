@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string_view>
+
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/window/frm_main.h"
 
@@ -12,9 +14,15 @@ constexpr UINT kExitNoDataFile = 32768;
 // A batch run of a list that a run further up the chain is running: it does not run again.
 constexpr UINT kExitAlreadyRunning = 32769;
 
-// "/?" shows how to call the program and ends it. Batch mode ("-p" and a data file): reads and
-// runs the file, reports what could not be started and ends the program with the exit code.
-// Otherwise opens a data file named alone on the command line in the form.
+// The class of the hidden window that owns a batch run's messages, made only for a message.
+inline constexpr std::wstring_view kBatchOwnerClass = L"TolvaneBatchOwner";
+
+// A start that opens no editor: "/?" shows how to call the program; batch mode ("-p" and a
+// data file) reads and runs the file and reports what could not be started. Ends the program,
+// with the batch run's exit code.
+[[noreturn]] void RunWithoutEditor(const CommandLine& command);
+
+// An editor's start: opens a data file named alone on the command line in the form.
 void HandleCommandLine(const CommandLine& command, window::FrmMain& form);
 
 }  // namespace tolvane::startup

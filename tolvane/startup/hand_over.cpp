@@ -12,7 +12,7 @@ namespace tolvane::startup {
 
 namespace {
 
-// A property rather than the class alone: a batch run makes a hidden window of the same class.
+// A property rather than the class alone: an editor takes files only once its window is shown.
 const wchar_t kEditorMark[] = L"Morvik.Tolvane.Editor";
 // Long enough for an editor that is still starting (a slow start under Wine takes seconds).
 constexpr ULONGLONG kWaitForEditorMs = 5000;

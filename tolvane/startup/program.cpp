@@ -1,6 +1,8 @@
 #include "tolvane/startup/program.h"
 
 #include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
 
 #include <exception>
 #include <memory>
@@ -86,15 +88,27 @@ void RestoreSortSettings(window::FrmMain& form) {
         ReadSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, settings::NumberType::Int32, 0));
 }
 
+// What only the editor needs: the list view's class, and COM for the shell's calls on this
+// thread (icons, shortcuts, the start of documents).
+void PrepareEditorThread() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+}
+
 }  // namespace
 
 void Main() {
     const CommandLine command = ParseCommandLine(ArgumentText(GetCommandLineW()));
-    // Batch runs and the usage box run beside anything. An editor that no running one takes the
-    // file from within a few seconds opens it itself.
-    if (!command.batch && !command.usage && AnotherInstanceRuns() && HandToRunningEditor(command.name))
-        QuitProgram();
+    // Batch runs and the usage box run beside anything, and make no editor window.
+    if (command.batch || command.usage) {
+        RecordProgramStart();
+        RunWithoutEditor(command);
+    }
+    // An editor that no running one takes the file from within a few seconds opens it itself.
+    if (AnotherInstanceRuns() && HandToRunningEditor(command.name)) QuitProgram();
     RecordProgramStart();
+    PrepareEditorThread();
     theForm = window::LoadMainWindow();
     frmMain = theForm.get();
     HandleCommandLine(command, *theForm);
