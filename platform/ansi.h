@@ -10,5 +10,7 @@ namespace platform {
 // mapping: a look-alike would name another file).
 std::optional<std::string> ToAnsi(std::wstring_view text);
 std::wstring FromAnsi(std::string_view bytes);
+// Whether the text converts to exactly these bytes; allocates nothing for a data file's fields.
+bool ConvertsBack(std::wstring_view text, std::string_view bytes);
 
 }  // namespace platform

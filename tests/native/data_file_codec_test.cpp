@@ -100,6 +100,30 @@ TEST(DataFileCodec, TruncatedFileNeverYieldsAPartialRow) {
     }
 }
 
+TEST(DataFileCodec, RecordsReadInPiecesAreTheRecordsReadWhole) {
+    // Records as long as a record can be, and short ones, cut at every size of piece that
+    // matters: one byte, around a whole record, and more than the file.
+    std::vector<LaunchEntry> rows = ThreeRows();
+    rows.push_back({std::wstring(255, L'p'), std::wstring(127, L'あ') + L"w", std::wstring(255, L'a'), 1, 0});
+    rows.push_back(rows[1]);
+    const std::string file = EncodeDataFile(rows, false, testansi::ToAnsi).bytes;
+    const std::string_view records = std::string_view(file).substr(kHeaderSize);
+    for (size_t piece : {size_t{1}, size_t{2}, size_t{7}, kMaxRecordSize - 1, kMaxRecordSize, kMaxRecordSize + 1,
+                         file.size()}) {
+        for (int16_t count : {int16_t{5}, int16_t{4}, int16_t{40}}) {
+            RecordDecoder decoder(count, records.size(), testansi::FromAnsi, testansi::ConvertsBack);
+            for (size_t at = 0; at < records.size() && decoder.Feed(records.substr(at, piece)); at += piece) {
+            }
+            EXPECT_EQ(decoder.Take(), DecodeRecords(file, count, testansi::FromAnsi, testansi::ConvertsBack))
+                << "pieces of " << piece << ", count " << count;
+        }
+    }
+    // Feeding stops being asked for once the counted records are there.
+    RecordDecoder two(2, records.size(), testansi::FromAnsi);
+    EXPECT_FALSE(two.Feed(records));
+    EXPECT_EQ(two.Take().size(), 2u);
+}
+
 TEST(DataFileCodec, CountLimitsTheRowsRead) {
     const std::string bytes = EncodeDataFile(ThreeRows(), false, testansi::ToAnsi).bytes;
     EXPECT_EQ(DecodeRecords(bytes, 2, testansi::FromAnsi).size(), 2u);
@@ -139,7 +163,7 @@ TEST(DataFileCodec, BytesThatAreNoTextComeBackAsRead) {
         }
         file += Bytes({0, 0});
     }
-    std::vector<LaunchEntry> rows = DecodeRecords(file, 2, testansi::FromAnsi, testansi::ToAnsi);
+    std::vector<LaunchEntry> rows = DecodeRecords(file, 2, testansi::FromAnsi, testansi::ConvertsBack);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].PracPath, L"a?");
     EXPECT_EQ(rows[0].Kept.size(), 2u) << "the NUL and a proper double-byte text convert back";

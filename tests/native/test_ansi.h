@@ -40,4 +40,9 @@ inline std::wstring FromAnsi(std::string_view bytes) {
     return out;
 }
 
+inline bool ConvertsBack(std::wstring_view text, std::string_view bytes) {
+    const std::optional<std::string> back = ToAnsi(text);
+    return back && *back == bytes;
+}
+
 }  // namespace testansi

@@ -98,6 +98,25 @@ TEST_F(DataFile, WorkedExampleAndShiftJisTextBothWays) {
     EXPECT_EQ(Files().size(), 2u) << "no temporary file stays behind";
 }
 
+TEST_F(DataFile, AListOfManyReadPiecesReadsAsWritten) {
+    // Fields of 255 bytes, double-byte characters among them: records cross the pieces a file
+    // is read in at every kind of place.
+    std::vector<LaunchEntry> rows;
+    for (int i = 0; i < 1500; ++i) {
+        std::wstring field = std::wstring(80, L'表') + std::wstring(90, L'x') + std::to_wstring(10000 + i);
+        rows.push_back({field, field.substr(i % 7), field.substr(i % 3), static_cast<uint8_t>(i % 3), 0});
+    }
+    testsupport::RecordedPrompts prompts;
+    ASSERT_TRUE(launchlist::WriteDataFile(Path(L"many.tvd"), ListOf(rows), false, nullptr));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(Path(L"many.tvd").c_str(), GetFileExInfoStandard, &data));
+    ASSERT_GT(data.nFileSizeLow, 1000000u) << "several pieces";
+    LaunchList read;
+    ASSERT_TRUE(launchlist::ReadDataFile(Path(L"many.tvd"), read, nullptr));
+    EXPECT_EQ(read.Entries(), rows);
+    EXPECT_TRUE(prompts.calls.empty());
+}
+
 TEST_F(DataFile, ReadOutcomes) {
     struct Case {
         const char* name;

@@ -31,24 +31,52 @@ std::wstring SystemPath(const std::wstring& path) {
     return full.empty() ? path : ExtendedForm(full);
 }
 
-// The file's bytes in one read, no more than a data file can hold. Held without sharing.
-std::optional<std::string> ReadWholeFile(const std::wstring& path) {
+// What a read found: the header and the records it announced.
+struct FileContents {
+    Header header;
+    std::vector<LaunchEntry> entries;
+};
+
+// Bytes read at a time: the records are decoded as they come, so the file's bytes are never
+// all in memory (touching fresh memory is most of a large read's cost).
+constexpr size_t kPieceBytes = 256 * 1024;
+
+// The header and the records of the file, no more than a data file can hold, read until every
+// counted record is there. Held without sharing while it is read.
+std::optional<FileContents> ReadContents(const std::wstring& path) {
     platform::UniqueFile file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return std::nullopt;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) return std::nullopt;
-    std::string bytes(std::min<size_t>(static_cast<size_t>(size.QuadPart), kMaxDataFileSize), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
+    LARGE_INTEGER fileSize{};
+    if (!GetFileSizeEx(file.get(), &fileSize)) return std::nullopt;
+    const size_t size = std::min<size_t>(static_cast<size_t>(fileSize.QuadPart), kMaxDataFileSize);
+    FileContents contents;
+    std::string header;
+    std::optional<RecordDecoder> decoder;
+    std::string piece(std::min(size, kPieceBytes), '\0');
+    for (size_t done = 0; done < size;) {
         DWORD read = 0;
-        if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr) ||
-            read == 0)
-            break;
+        const auto wanted = static_cast<DWORD>(std::min(piece.size(), size - done));
+        if (!ReadFile(file.get(), piece.data(), wanted, &read, nullptr) || read == 0) break;
         done += read;
+        std::string_view bytes(piece.data(), read);
+        if (!decoder) {
+            const size_t taken = std::min(bytes.size(), kHeaderSize - header.size());
+            header.append(bytes.substr(0, taken));
+            bytes.remove_prefix(taken);
+            if (header.size() < kHeaderSize) continue;
+            contents.header = DecodeHeader(header);
+            if (!contents.header.isDataFile) break;
+            decoder.emplace(contents.header.count, size - kHeaderSize, platform::FromAnsi, platform::ConvertsBack);
+        }
+        if (!decoder->Feed(bytes)) break;
     }
-    bytes.resize(done);
-    return bytes;
+    if (decoder) {
+        contents.entries = decoder->Take();
+    } else {
+        contents.header = DecodeHeader(header);  // a file shorter than a header
+    }
+    return contents;
 }
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
@@ -183,24 +211,23 @@ std::wstring ProblemText(const Encoded& encoded) {
 }  // namespace
 
 bool ReadDataFile(const std::wstring& path, LaunchList& list, platform::MessageOwner owner) {
-    const std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes) {
+    std::optional<FileContents> contents = ReadContents(path);
+    if (!contents) {
         platform::ShowTextMessage(owner.get(), IDS_CANNOT_OPEN, MB_OK | MB_ICONERROR);
         RestoreDefaultPointer();
         return false;
     }
-    const Header header = DecodeHeader(*bytes);
-    if (!header.isDataFile) {
+    if (!contents->header.isDataFile) {
         platform::ShowTextMessage(owner.get(), IDS_NOT_DATA_FILE, MB_OK | MB_ICONERROR);
         RestoreDefaultPointer();
         return false;
     }
-    if (header.version > kFormatVersion &&
+    if (contents->header.version > kFormatVersion &&
         platform::ShowTextMessage(owner.get(), IDS_NEWER_VERSION, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDYES) {
         RestoreDefaultPointer();
         return false;
     }
-    list.AddRead(DecodeRecords(*bytes, header.count, platform::FromAnsi, platform::ToAnsi));
+    list.AddRead(std::move(contents->entries));
     return true;
 }
 

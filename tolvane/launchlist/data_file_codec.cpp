@@ -2,6 +2,7 @@
 #include "tolvane/launchlist/data_file_codec.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tolvane::launchlist {
 namespace {
@@ -37,47 +38,45 @@ std::optional<std::string> FieldAnsi(const LaunchEntry& entry, uint8_t index, co
     return toAnsi(text);
 }
 
-// Reads forward through the records; every read checks that the bytes are there.
+// Reads forward through the records of some bytes; every read checks that the bytes are there,
+// and a record they do not hold whole moves nothing.
 class RecordReader {
 public:
-    RecordReader(std::string_view bytes, const FromAnsi& fromAnsi, const ToAnsi& toAnsi)
-        : bytes_(bytes), fromAnsi_(fromAnsi), toAnsi_(toAnsi), offset_(kHeaderSize) {}
+    RecordReader(std::string_view bytes, const FromAnsi& fromAnsi, const ConvertsBack& convertsBack)
+        : bytes_(bytes), fromAnsi_(fromAnsi), convertsBack_(convertsBack) {}
 
     std::optional<LaunchEntry> Next() {
+        std::string_view texts[3];
+        size_t at = offset_;
+        for (std::string_view& text : texts) {
+            if (at >= bytes_.size()) return std::nullopt;
+            const size_t length = static_cast<uint8_t>(bytes_[at++]);
+            if (bytes_.size() - at < length) return std::nullopt;
+            text = bytes_.substr(at, length);
+            at += length;
+        }
+        if (bytes_.size() - at < 2) return std::nullopt;
         LaunchEntry entry;
         uint8_t index = 0;
         for (std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument}) {
-            std::optional<std::string_view> text = Text();
-            if (!text) return std::nullopt;
-            *field = fromAnsi_(*text);
-            if (toAnsi_ && !IsPlainAscii(*text)) {
-                const std::optional<std::string> back = toAnsi_(*field);
-                if (!back || *back != *text) entry.Kept.push_back({index, *field, std::string(*text)});
-            }
+            const std::string_view text = texts[index];
+            *field = fromAnsi_(text);
+            if (convertsBack_ && !IsPlainAscii(text) && !convertsBack_(*field, text))
+                entry.Kept.push_back({index, *field, std::string(text)});
             ++index;
         }
-        if (Remaining() < 2) return std::nullopt;
-        entry.WindowState = Byte();
-        entry.PracState = Byte();
+        entry.WindowState = static_cast<uint8_t>(bytes_[at++]);
+        entry.PracState = static_cast<uint8_t>(bytes_[at++]);
+        offset_ = at;
         return entry;
     }
+    size_t Offset() const { return offset_; }
 
 private:
-    size_t Remaining() const { return bytes_.size() - offset_; }
-    uint8_t Byte() { return static_cast<uint8_t>(bytes_[offset_++]); }
-    std::optional<std::string_view> Text() {
-        if (Remaining() < 1) return std::nullopt;
-        const size_t length = Byte();
-        if (Remaining() < length) return std::nullopt;
-        std::string_view text = bytes_.substr(offset_, length);
-        offset_ += length;
-        return text;
-    }
-
     std::string_view bytes_;
     const FromAnsi& fromAnsi_;
-    const ToAnsi& toAnsi_;
-    size_t offset_;
+    const ConvertsBack& convertsBack_;
+    size_t offset_ = 0;
 };
 
 }  // namespace
@@ -86,7 +85,7 @@ Encoded EncodeDataFile(const std::vector<LaunchEntry>& entries, bool templateOnl
     if (!templateOnly && entries.size() > kMaxRows) return {EncodeProblem::TooManyRows, {}, entries.size(), 0};
     std::string out;
     // The most the rows can take: only what is written is touched, and the text never moves.
-    out.reserve(kHeaderSize + (templateOnly ? 0 : entries.size() * (3 * (1 + kMaxFieldBytes) + 2)));
+    out.reserve(kHeaderSize + (templateOnly ? 0 : entries.size() * kMaxRecordSize));
     out.append(kMagic, sizeof kMagic);
     PutInt16(out, kFormatVersion);
     if (templateOnly) {
@@ -119,19 +118,45 @@ Header DecodeHeader(std::string_view bytes) {
     return header;
 }
 
-std::vector<LaunchEntry> DecodeRecords(std::string_view bytes, int16_t count, const FromAnsi& fromAnsi,
-                                       const ToAnsi& toAnsi) {
-    std::vector<LaunchEntry> entries;
-    if (count <= 0 || bytes.size() <= kHeaderSize) return entries;
-    // Each record takes at least five bytes, which bounds what a lying count can reserve.
-    entries.reserve(std::min<size_t>(static_cast<size_t>(count), (bytes.size() - kHeaderSize) / 5));
-    RecordReader reader(bytes, fromAnsi, toAnsi);
-    for (int16_t i = 0; i < count; ++i) {
+RecordDecoder::RecordDecoder(int16_t count, size_t bytesAfterHeader, FromAnsi fromAnsi, ConvertsBack convertsBack)
+    : count_(count > 0 ? static_cast<size_t>(count) : 0),
+      fromAnsi_(std::move(fromAnsi)),
+      convertsBack_(std::move(convertsBack)) {
+    // Each record takes at least five bytes.
+    entries_.reserve(std::min(count_, bytesAfterHeader / 5));
+}
+
+bool RecordDecoder::Feed(std::string_view piece) {
+    if (Done()) return false;
+    if (!cut_.empty()) {
+        // The cut record and the start of this piece; a record is never longer than that.
+        const size_t before = cut_.size();
+        cut_.append(piece.substr(0, std::min(piece.size(), kMaxRecordSize - before)));
+        RecordReader reader(cut_, fromAnsi_, convertsBack_);
         std::optional<LaunchEntry> entry = reader.Next();
-        if (!entry) break;
-        entries.push_back(std::move(*entry));
+        if (!entry) return true;  // the piece was too short to complete it: all of it waits
+        piece.remove_prefix(reader.Offset() - before);
+        cut_.clear();
+        entries_.push_back(std::move(*entry));
     }
-    return entries;
+    RecordReader reader(piece, fromAnsi_, convertsBack_);
+    while (!Done()) {
+        std::optional<LaunchEntry> entry = reader.Next();
+        if (!entry) {
+            cut_.assign(piece.substr(reader.Offset()));
+            return true;
+        }
+        entries_.push_back(std::move(*entry));
+    }
+    return false;
+}
+
+std::vector<LaunchEntry> DecodeRecords(std::string_view bytes, int16_t count, const FromAnsi& fromAnsi,
+                                       const ConvertsBack& convertsBack) {
+    if (bytes.size() <= kHeaderSize) return {};
+    RecordDecoder decoder(count, bytes.size() - kHeaderSize, fromAnsi, convertsBack);
+    decoder.Feed(bytes.substr(kHeaderSize));
+    return decoder.Take();
 }
 
 }  // namespace tolvane::launchlist

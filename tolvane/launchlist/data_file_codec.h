@@ -16,12 +16,16 @@ namespace tolvane::launchlist {
 constexpr int16_t kFormatVersion = 100;
 constexpr size_t kHeaderSize = 6;
 constexpr size_t kMaxFieldBytes = 255;
+// The longest record: three texts with their length bytes, and the two codes.
+constexpr size_t kMaxRecordSize = 3 * (1 + kMaxFieldBytes) + 2;
 // No data file can hold more than this; bytes beyond it are never read.
-constexpr size_t kMaxDataFileSize = kHeaderSize + kMaxRows * (3 * (1 + kMaxFieldBytes) + 2);
+constexpr size_t kMaxDataFileSize = kHeaderSize + kMaxRows * kMaxRecordSize;
 
 // Text to the ANSI code page; nullopt when a character has no form there.
 using ToAnsi = std::function<std::optional<std::string>(std::wstring_view)>;
 using FromAnsi = std::function<std::wstring(std::string_view)>;
+// Whether the text converts to exactly these bytes in the ANSI code page.
+using ConvertsBack = std::function<bool(std::wstring_view text, std::string_view bytes)>;
 
 enum class EncodeProblem { None, TooManyRows, FieldTooLong, Unrepresentable };
 
@@ -44,11 +48,31 @@ struct Header {
 };
 Header DecodeHeader(std::string_view bytes);
 
-// The complete records after the header, at most `count` of them (none for count <= 0). A
-// record the file ends inside is dropped with everything after it. With toAnsi, a field whose
-// text does not convert back to its bytes keeps them (LaunchEntry::Kept), so that encoding
-// the rows again gives the bytes that were read.
+// The records of a file whose bytes after the header come in pieces, as a reader reads them:
+// a record that a piece's end cuts is completed from the next piece. At most `count` records
+// (none for count <= 0); a record the file ends inside is dropped with everything after it.
+// With convertsBack, a field whose text does not convert back to its bytes keeps them
+// (LaunchEntry::Kept), so that encoding the rows again gives the bytes that were read.
+class RecordDecoder {
+public:
+    // bytesAfterHeader bounds what a lying count can reserve.
+    RecordDecoder(int16_t count, size_t bytesAfterHeader, FromAnsi fromAnsi, ConvertsBack convertsBack = {});
+    // The next bytes of the file; false once every counted record is read.
+    bool Feed(std::string_view piece);
+    std::vector<LaunchEntry> Take() { return std::move(entries_); }
+
+private:
+    bool Done() const { return entries_.size() >= count_; }
+
+    size_t count_;
+    FromAnsi fromAnsi_;
+    ConvertsBack convertsBack_;
+    std::vector<LaunchEntry> entries_;
+    std::string cut_;  // the start of a record that the last piece's end cut
+};
+
+// The complete records of a whole file (header included), as RecordDecoder reads them.
 std::vector<LaunchEntry> DecodeRecords(std::string_view bytes, int16_t count, const FromAnsi& fromAnsi,
-                                       const ToAnsi& toAnsi = {});
+                                       const ConvertsBack& convertsBack = {});
 
 }  // namespace tolvane::launchlist

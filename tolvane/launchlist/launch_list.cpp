@@ -77,6 +77,10 @@ size_t LaunchList::Insert(LaunchEntry entry) {
 
 void LaunchList::AddRead(std::vector<LaunchEntry> rows) {
     if (!less_) {
+        if (entries_.empty()) {
+            entries_ = std::move(rows);  // the file's rows as read, not moved again one by one
+            return;
+        }
         entries_.insert(entries_.end(), std::make_move_iterator(rows.begin()),
                         std::make_move_iterator(rows.end()));
         return;
