@@ -1,10 +1,12 @@
 // Start-up time of TOLVANE against floors measured in the same run: a batch run of an empty
 // list against the smallest GUI program (the probe) started and ended, and the editor's start to
-// a visible window against the system's notepad to its window. Medians of 15 runs.
+// a visible window against the system's notepad to its window. Medians of 15 runs of each, taken
+// in turn with the floor's.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_clock.h"
@@ -16,14 +18,22 @@ namespace {
 constexpr int kRuns = 15;
 
 template <typename F>
-double MedianOf(F once) {
-    std::vector<double> times;
+double TimeOf(F& once) {
+    const double start = Now();
+    once();
+    return Now() - start;
+}
+
+// Medians of ours and of the floor, their runs taken in turn, so that what else the machine
+// does meanwhile weighs on both alike.
+template <typename Ours, typename Floor>
+std::pair<double, double> MediansInTurn(Ours ours, Floor floor) {
+    std::vector<double> ourTimes, floorTimes;
     for (int i = 0; i < kRuns; ++i) {
-        const double start = Now();
-        once();
-        times.push_back(Now() - start);
+        floorTimes.push_back(TimeOf(floor));
+        ourTimes.push_back(TimeOf(ours));
     }
-    return Median(times);
+    return {Median(ourTimes), Median(floorTimes)};
 }
 
 // A program of the system, by full path, until its first visible window of the class.
@@ -68,20 +78,22 @@ int wmain() {
     const std::wstring notepad = std::wstring(system) + L"\\notepad.exe";
     const std::wstring list = EmptyList();
 
-    const double probe = MedianOf([] {
-        e2e::Program p = e2e::Program::Start(L"PROBE.EXE", L"");
-        p.WaitForExit();
-    });
-    const double batch = MedianOf([&] {
-        e2e::Program p = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
-        p.WaitForExit();
-    });
-    const double notepadStart = MedianOf([&] { StartToWindow(notepad, L"Notepad"); });
-    const double editor = MedianOf([] {
-        e2e::Program p = e2e::Program::Start(L"TOLVANE.EXE", L"");
-        e2e::WaitForMainWindow(p.ProcessId(), L"TolvaneMainWindow", 30000);
-        p.Kill();
-    });
+    const auto [batch, probe] = MediansInTurn(
+        [&] {
+            e2e::Program p = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+            p.WaitForExit();
+        },
+        [] {
+            e2e::Program p = e2e::Program::Start(L"PROBE.EXE", L"");
+            p.WaitForExit();
+        });
+    const auto [editor, notepadStart] = MediansInTurn(
+        [] {
+            e2e::Program p = e2e::Program::Start(L"TOLVANE.EXE", L"");
+            e2e::WaitForMainWindow(p.ProcessId(), L"TolvaneMainWindow", 30000);
+            p.Kill();
+        },
+        [&] { StartToWindow(notepad, L"Notepad"); });
     Report("TOLVANE -p on an empty list, start to exit", batch, "the probe's start to exit", probe, 1.5);
     Report("TOLVANE to visible window", editor, "notepad to visible window", notepadStart, 0.9);
     std::printf("startup: TOLVANE to visible window / the probe's start to exit: %.2f\n", editor / probe);

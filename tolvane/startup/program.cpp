@@ -20,6 +20,7 @@
 #include "tolvane/startup/hand_over.h"
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/caption.h"
+#include "tolvane/window/file_drop.h"
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/help.h"
 #include "tolvane/window/list_columns.h"
@@ -88,12 +89,10 @@ void RestoreSortSettings(window::FrmMain& form) {
         ReadSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, settings::NumberType::Int32, 0));
 }
 
-// What only the editor needs: the list view's class, and COM for the shell's calls on this
-// thread (icons, shortcuts, the start of documents).
+// What only the editor needs: the list view's class.
 void PrepareEditorThread() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 }
 
 }  // namespace
@@ -113,6 +112,11 @@ void Main() {
     frmMain = theForm.get();
     HandleCommandLine(command, *theForm);
     RestoreMainWindow(*theForm);
+    // The shell's parts once the window is up: nothing before needs them, and the user sees the
+    // window sooner. COM for the shell's calls on this thread (shortcuts, dialogs, the start of
+    // documents), and files dropped from the shell.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    window::AcceptDroppedFiles(*theForm);
     MarkAsEditor(*theForm);
 }
 

@@ -67,6 +67,8 @@ void AddDroppedFiles(FrmMain& form, const std::vector<std::wstring>& files) {
     SelectRows(form, rows);
 }
 
+void AcceptDroppedFiles(FrmMain& form) { DragAcceptFiles(form.hwnd, TRUE); }
+
 void frmMain_DropFiles(FrmMain& form, HDROP drop) {
     std::vector<std::wstring> files;
     {

@@ -19,6 +19,8 @@ void AddDroppedFiles(FrmMain& form, const std::vector<std::wstring>& files);
 
 // WM_DROPFILES; releases the drop.
 void frmMain_DropFiles(FrmMain& form, HDROP drop);
+// Lets the shell drop files on the window (drops on the controls reach it too).
+void AcceptDroppedFiles(FrmMain& form);
 // Ctrl+V: an edit field with the focus pastes its text; elsewhere the files on the clipboard
 // are added as a drop adds them, and anything else on it is left alone.
 void mnuEditPaste_Click(FrmMain& form);

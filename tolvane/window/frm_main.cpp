@@ -290,7 +290,6 @@ std::unique_ptr<FrmMain> LoadMainWindow() {
     if (hwnd == nullptr) {
         throw platform::Failure(platform::kInvalidArgument, platform::DescribeError(GetLastError()));
     }
-    DragAcceptFiles(hwnd, TRUE);  // drops on the controls come here too
     return form;
 }
 

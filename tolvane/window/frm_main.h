@@ -58,7 +58,8 @@ struct FrmMain {
     int16_t sortKey = 0;
     int32_t sortOrder = 0;
 
-    // From before the window is made until it is first shown: resizes then write nothing.
+    // From before the window is made until it is first shown: resizes then write nothing and
+    // lay out nothing (the start lays the window out once, after restoring its size).
     bool startingUp = true;
     // The option buttons' places in the frame, as last set by the layout.
     std::array<TwipRect, 3> optionTwips{};

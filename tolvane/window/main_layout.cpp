@@ -163,12 +163,15 @@ void LayoutMainWindow(FrmMain& form) {
 }
 
 void ResizeMainWindow(FrmMain& form) {
+    // The start lays the window out itself once its size is restored: one pass, not one per
+    // size it passes through.
+    if (form.startingUp) return;
     const WindowState state = CurrentState(form.hwnd);
-    if (state != WindowState::Minimised && !form.startingUp) {
+    if (state != WindowState::Minimised) {
         startup::WriteSettingNumber(Section::Position, IDS_KEY_WINDOW_STATE, static_cast<int>(state));
     }
     LayoutMainWindow(form);
-    if (state == WindowState::Normal && !form.startingUp) {
+    if (state == WindowState::Normal) {
         // In design units, so the window opens as large on a screen of any DPI.
         const DesignSize client = DesignClientSize(form);
         startup::WriteSettingNumber(Section::Position, IDS_KEY_WIDTH, client.width);
