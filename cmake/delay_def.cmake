@@ -1,5 +1,5 @@
 # Script mode: writes DEF, a module-definition file of every function that the import library
-# IMPORT declares for DLL, as its symbol table (NM) lists them.
+# IMPORT declares for DLL, as its symbol table (NM) lists them; UNDERSCORED for a 32-bit one.
 execute_process(COMMAND ${NM} ${IMPORT} OUTPUT_VARIABLE _symbols RESULT_VARIABLE _failed)
 if(_failed)
   message(FATAL_ERROR "${NM} could not read ${IMPORT}")
@@ -8,8 +8,9 @@ string(REGEX MATCHALL "[ \t]I __imp_[^\r\n]+" _imports "${_symbols}")
 set(_names "")
 foreach(_line IN LISTS _imports)
   string(REGEX REPLACE "^[ \t]I __imp_" "" _name "${_line}")
-  # The 32-bit import names carry the C prefix "_"; a def names the function without it.
-  if(_name MATCHES "^_.*@[0-9]+$")
+  # Every 32-bit C name carries the prefix "_" (stdcall and cdecl alike); a def names the
+  # function without it.
+  if(UNDERSCORED AND _name MATCHES "^_")
     string(SUBSTRING "${_name}" 1 -1 _name)
   endif()
   list(APPEND _names "${_name}")

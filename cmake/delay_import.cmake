@@ -13,10 +13,14 @@ function(tolvane_delay_import_library out_var name dll)
   if(NOT IS_ABSOLUTE "${_import}" OR NOT EXISTS "${_import}")
     message(FATAL_ERROR "no import library lib${name}.a for the delay import of ${dll}")
   endif()
+  set(_underscored OFF)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(_underscored ON)
+  endif()
   set(_def ${_delay_dir}/${name}.def)
   set(_lib ${_delay_dir}/lib${name}_delay.a)
   add_custom_command(OUTPUT ${_lib}
-    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DIMPORT=${_import} -DDLL=${dll} -DDEF=${_def}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DIMPORT=${_import} -DDLL=${dll} -DDEF=${_def} -DUNDERSCORED=${_underscored}
             -P ${CMAKE_SOURCE_DIR}/cmake/delay_def.cmake
     # -k: the functions are imported by their plain names (the 32-bit def carries @n).
     COMMAND ${CMAKE_DLLTOOL} -k --input-def ${_def} --output-delaylib ${_lib} --dllname ${dll}
