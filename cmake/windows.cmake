@@ -39,10 +39,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/delay_import.cmake)
 # The program takes the window libraries that way too: a batch run that has nothing to say
 # (texts come from the resources through the kernel) loads neither.
 set(_shell_delayed "")
-foreach(_name IN LISTS _shell_libraries ITEMS user32 gdi32)
-  tolvane_delay_import_library(_delayed ${_name} ${_name}.dll)
-  list(APPEND _shell_delayed ${_delayed})
-endforeach()
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  foreach(_name IN LISTS _shell_libraries ITEMS user32 gdi32)
+    tolvane_delay_import_library(_delayed ${_name} ${_name}.dll)
+    list(APPEND _shell_delayed ${_delayed})
+  endforeach()
+endif()
 
 set(_tolvane_rc ${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.rc)
 set_source_files_properties(${_tolvane_rc} PROPERTIES
@@ -51,10 +53,16 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 
 add_executable(tolvane WIN32 tolvane/startup/winmain.cpp ${_tolvane_rc})
 set_target_properties(tolvane PROPERTIES OUTPUT_NAME TOLVANE SUFFIX .EXE)
-# The platform library again before the delay imports: its own calls of the shell's and the
-# window library's functions must find them there, not in import libraries that load at the
-# start.
-target_link_libraries(tolvane PRIVATE tolvane_core_code tolvane_platform ${_shell_delayed} delayimp)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # The platform library again before the delay imports: its own calls of the shell's and the
+  # window library's functions must find them there, not in import libraries that load at the
+  # start.
+  target_link_libraries(tolvane PRIVATE tolvane_core_code tolvane_platform ${_shell_delayed} delayimp)
+else()
+  # The 32-bit linker (binutils 2.40) drops the code of dlltool's 32-bit delay-import stubs, so
+  # a delay-imported call there jumps to address 0: the 32-bit program imports at its start.
+  target_link_libraries(tolvane PRIVATE tolvane_core)
+endif()
 target_link_options(tolvane PRIVATE ${_program_link} -municode)
 
 # QUENFAR: the settings remover. It takes the settings store and the few platform helpers it
