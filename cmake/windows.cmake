@@ -30,21 +30,11 @@ foreach(_rule ${TOLVANE_RULES_SOURCES})
 endforeach()
 add_library(tolvane_core_code STATIC ${_core_sources})
 target_link_libraries(tolvane_core_code PUBLIC tolvane_platform uuid gdi32)
-# The shell's libraries. The tests, benchmarks and tools import them at their start; the
+# The shell's libraries. The tests, benchmarks and tools import them at their start; the 64-bit
 # program at their first use (delay_import.cmake), so a batch run loads only what it needs.
 set(_shell_libraries comctl32 comdlg32 shell32 shlwapi ole32)
 add_library(tolvane_core INTERFACE)
 target_link_libraries(tolvane_core INTERFACE tolvane_core_code ${_shell_libraries})
-include(${CMAKE_CURRENT_LIST_DIR}/delay_import.cmake)
-# The program takes the window libraries that way too: a batch run that has nothing to say
-# (texts come from the resources through the kernel) loads neither.
-set(_shell_delayed "")
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  foreach(_name IN LISTS _shell_libraries ITEMS user32 gdi32)
-    tolvane_delay_import_library(_delayed ${_name} ${_name}.dll)
-    list(APPEND _shell_delayed ${_delayed})
-  endforeach()
-endif()
 
 set(_tolvane_rc ${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.rc)
 set_source_files_properties(${_tolvane_rc} PROPERTIES
@@ -54,13 +44,19 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 add_executable(tolvane WIN32 tolvane/startup/winmain.cpp ${_tolvane_rc})
 set_target_properties(tolvane PROPERTIES OUTPUT_NAME TOLVANE SUFFIX .EXE)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  # The platform library again before the delay imports: its own calls of the shell's and the
-  # window library's functions must find them there, not in import libraries that load at the
-  # start.
-  target_link_libraries(tolvane PRIVATE tolvane_core_code tolvane_platform ${_shell_delayed} delayimp)
+  # The window libraries are delay imports too: a batch run with nothing to say (texts come
+  # from the resources through the kernel) loads neither. The platform library comes again
+  # before the delay imports: its own calls must find them there, not in import libraries that
+  # load at the start.
+  include(${CMAKE_CURRENT_LIST_DIR}/delay_import.cmake)
+  set(_delayed_libraries "")
+  foreach(_name IN LISTS _shell_libraries ITEMS user32 gdi32)
+    tolvane_delay_import_library(_delayed ${_name} ${_name}.dll)
+    list(APPEND _delayed_libraries ${_delayed})
+  endforeach()
+  target_link_libraries(tolvane PRIVATE tolvane_core_code tolvane_platform ${_delayed_libraries} delayimp)
 else()
-  # The 32-bit linker (binutils 2.40) drops the code of dlltool's 32-bit delay-import stubs, so
-  # a delay-imported call there jumps to address 0: the 32-bit program imports at its start.
+  # The 32-bit program imports them at its start (delay_import.cmake says why).
   target_link_libraries(tolvane PRIVATE tolvane_core)
 endif()
 target_link_options(tolvane PRIVATE ${_program_link} -municode)

@@ -47,9 +47,9 @@ std::wstring FromAnsi(std::string_view bytes) {
 
 bool ConvertsBack(std::wstring_view text, std::string_view bytes) {
     if (text.empty()) return bytes.empty();
+    if (text.size() > kStackChars) return ToAnsi(text) == bytes;
     // No code page takes more than three bytes for a UTF-16 unit.
     char buffer[3 * kStackChars];
-    if (text.size() > kStackChars) return ToAnsi(text) == bytes;
     BOOL usedDefault = FALSE;
     const int written = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
                                             buffer, static_cast<int>(sizeof buffer), nullptr, &usedDefault);

@@ -17,7 +17,6 @@ public:
         : className_(std::move(className)), caption_(std::move(caption)) {}
     // Made on the first call; nullptr when the system makes none (a box then has no owner).
     HWND get();
-    bool made() const { return static_cast<bool>(window_); }
 
 private:
     std::wstring className_;

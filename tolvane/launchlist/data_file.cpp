@@ -41,6 +41,13 @@ struct FileContents {
 // all in memory (touching fresh memory is most of a large read's cost).
 constexpr size_t kPieceBytes = 256 * 1024;
 
+// Reads up to `wanted` bytes into the buffer; how many came (0 at the end or on a failure).
+size_t ReadPiece(HANDLE file, std::string& buffer, size_t wanted) {
+    DWORD read = 0;
+    if (!ReadFile(file, buffer.data(), static_cast<DWORD>(wanted), &read, nullptr)) return 0;
+    return read;
+}
+
 // The header and the records of the file, no more than a data file can hold, read until every
 // counted record is there. Held without sharing while it is read.
 std::optional<FileContents> ReadContents(const std::wstring& path) {
@@ -50,32 +57,18 @@ std::optional<FileContents> ReadContents(const std::wstring& path) {
     LARGE_INTEGER fileSize{};
     if (!GetFileSizeEx(file.get(), &fileSize)) return std::nullopt;
     const size_t size = std::min<size_t>(static_cast<size_t>(fileSize.QuadPart), kMaxDataFileSize);
+    std::string piece(std::max(std::min(size, kPieceBytes), kHeaderSize), '\0');
     FileContents contents;
-    std::string header;
-    std::optional<RecordDecoder> decoder;
-    std::string piece(std::min(size, kPieceBytes), '\0');
-    for (size_t done = 0; done < size;) {
-        DWORD read = 0;
-        const auto wanted = static_cast<DWORD>(std::min(piece.size(), size - done));
-        if (!ReadFile(file.get(), piece.data(), wanted, &read, nullptr) || read == 0) break;
+    contents.header = DecodeHeader(std::string_view(piece.data(), ReadPiece(file.get(), piece, kHeaderSize)));
+    if (!contents.header.isDataFile) return contents;
+    const size_t records = size > kHeaderSize ? size - kHeaderSize : 0;
+    RecordDecoder decoder(contents.header.count, records, platform::FromAnsi, platform::ConvertsBack);
+    for (size_t done = kHeaderSize; done < size;) {
+        const size_t read = ReadPiece(file.get(), piece, std::min(piece.size(), size - done));
+        if (read == 0 || !decoder.Feed(std::string_view(piece.data(), read))) break;
         done += read;
-        std::string_view bytes(piece.data(), read);
-        if (!decoder) {
-            const size_t taken = std::min(bytes.size(), kHeaderSize - header.size());
-            header.append(bytes.substr(0, taken));
-            bytes.remove_prefix(taken);
-            if (header.size() < kHeaderSize) continue;
-            contents.header = DecodeHeader(header);
-            if (!contents.header.isDataFile) break;
-            decoder.emplace(contents.header.count, size - kHeaderSize, platform::FromAnsi, platform::ConvertsBack);
-        }
-        if (!decoder->Feed(bytes)) break;
     }
-    if (decoder) {
-        contents.entries = decoder->Take();
-    } else {
-        contents.header = DecodeHeader(header);  // a file shorter than a header
-    }
+    contents.entries = decoder.Take();
     return contents;
 }
 

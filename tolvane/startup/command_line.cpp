@@ -18,8 +18,15 @@
 
 namespace tolvane::startup {
 
+namespace {
+
+// The class of the hidden window that owns a batch run's messages, made only for a message.
+const wchar_t kBatchOwnerClass[] = L"TolvaneBatchOwner";
+
+}  // namespace
+
 void RunWithoutEditor(const CommandLine& command) {
-    platform::LateOwnerWindow owner(std::wstring(kBatchOwnerClass), platform::LoadText(IDS_PRODUCT));
+    platform::LateOwnerWindow owner(kBatchOwnerClass, platform::LoadText(IDS_PRODUCT));
     if (command.usage) {
         platform::ShowTextMessage(owner.get(), IDS_USAGE, MB_OK | MB_ICONINFORMATION);
         QuitProgram();

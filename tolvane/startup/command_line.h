@@ -1,8 +1,6 @@
 #pragma once
 #include <windows.h>
 
-#include <string_view>
-
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/window/frm_main.h"
 
@@ -13,9 +11,6 @@ namespace tolvane::startup {
 constexpr UINT kExitNoDataFile = 32768;
 // A batch run of a list that a run further up the chain is running: it does not run again.
 constexpr UINT kExitAlreadyRunning = 32769;
-
-// The class of the hidden window that owns a batch run's messages, made only for a message.
-inline constexpr std::wstring_view kBatchOwnerClass = L"TolvaneBatchOwner";
 
 // A start that opens no editor: "/?" shows how to call the program; batch mode ("-p" and a
 // data file) reads and runs the file and reports what could not be started. Ends the program,
