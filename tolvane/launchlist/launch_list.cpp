@@ -27,6 +27,12 @@ LaunchEntry EntryFromFields(std::wstring pracPath, std::wstring workingFolder, s
                        practiceChecked ? kRun : kStop};
 }
 
+bool OptionsInRange(const EntryOptions& options) {
+    return options.DelaySeconds <= kMaxDelaySeconds && options.Wait <= WaitMode::Exit &&
+           options.WaitLimitSeconds >= kMinWaitLimitSeconds && options.WaitLimitSeconds <= kMaxWaitLimitSeconds &&
+           options.IfAlreadyRunning <= IfRunning::BringToFront;
+}
+
 int16_t OptionIndexForCode(uint8_t windowState) {
     return windowState < kOptionCount ? windowState : 0;
 }

@@ -17,6 +17,32 @@ enum RunStateCode : uint8_t { kRun = 0, kStop = 1 };
 // The longest list: rows are counted in a signed 16-bit integer.
 constexpr size_t kMaxRows = 32767;
 
+// How long a run waits after starting an entry before it goes on with the next.
+enum class WaitMode : uint8_t { None = 0, InputIdle = 1, Exit = 2 };
+// What a run does with an entry whose program is already running.
+enum class IfRunning : uint8_t { Start = 0, Skip = 1, BringToFront = 2 };
+
+constexpr uint16_t kMaxDelaySeconds = 600;
+constexpr uint16_t kMinWaitLimitSeconds = 1;
+constexpr uint16_t kMaxWaitLimitSeconds = 3600;
+constexpr uint16_t kDefaultWaitLimitSeconds = 60;
+
+// How an entry is started beyond its window state. The defaults are a start as the base data
+// file knows it: at once, not waited for, as the user, whatever runs already.
+struct EntryOptions {
+    uint16_t DelaySeconds = 0;  // before the entry starts, 0 to kMaxDelaySeconds
+    WaitMode Wait = WaitMode::None;
+    // The longest wait; the run goes on after it. Kept while Wait is None.
+    uint16_t WaitLimitSeconds = kDefaultWaitLimitSeconds;
+    bool RunAsAdministrator = false;
+    IfRunning IfAlreadyRunning = IfRunning::Start;
+
+    bool operator==(const EntryOptions&) const = default;
+    bool IsDefault() const { return *this == EntryOptions{}; }
+};
+// Whether every value is one the program knows (what a data file may hold).
+bool OptionsInRange(const EntryOptions& options);
+
 // A field's bytes as the data file held them, where its text would not give them back.
 struct FieldBytes {
     uint8_t field = 0;  // 0 PracPath, 1 WorkingFolder, 2 Argument
@@ -37,6 +63,7 @@ struct LaunchEntry {
     // rewritten by a save; they are written back as read while the field holds the text read
     // from them. Empty for almost every entry.
     std::vector<FieldBytes> Kept{};
+    EntryOptions Options{};
 
     bool operator==(const LaunchEntry&) const = default;
 };
@@ -81,6 +108,7 @@ public:
     void Clear() {
         entries_.clear();
         marked_.reset();
+        FirstDelaySeconds = 0;
     }
     // Moves the rows at these indexes one place up (delta < 0) or down, each past its nearest
     // row that does not move; a row at the edge stays, and so do the chosen rows right behind
@@ -99,6 +127,8 @@ public:
     std::wstring CurrentFileName;
     // The list was edited since it was last read, cleared or saved.
     bool ListChanged = false;
+    // Seconds a run of the whole list waits before its first entry, 0 to kMaxDelaySeconds.
+    uint16_t FirstDelaySeconds = 0;
 
 private:
     size_t SortedPlace(const LaunchEntry& entry) const;
