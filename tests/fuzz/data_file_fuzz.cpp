@@ -1,7 +1,8 @@
 // Decodes arbitrary bytes as a data file and checks that nothing the decoder yields goes beyond
 // the file, that reading it in pieces gives what reading it whole gives, that encoding what it
-// decoded and decoding again gives the same rows, and that the records are written back as the
-// bytes they were read from.
+// decoded and decoding again gives the same list, that the records of every written file read
+// alone with the plain decoder, and that records are written back as the bytes they were read
+// from.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -11,34 +12,54 @@
 
 using namespace tolvane::launchlist;
 
+namespace {
+
+bool SameFile(const DecodedFile& a, const DecodedFile& b) {
+    return a.entries == b.entries && a.firstDelaySeconds == b.firstDelaySeconds &&
+           a.extensionDamaged == b.extensionDamaged;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const Header header = DecodeHeader(bytes);
     if (!header.isDataFile) return 0;
-    const std::vector<LaunchEntry> rows = DecodeRecords(bytes, header.count, testansi::FromAnsi, testansi::ConvertsBack);
+    const DecodedFile file = DecodeDataFile(bytes, testansi::FromAnsi, testansi::ConvertsBack);
+    const std::vector<LaunchEntry>& rows = file.entries;
     // Each record holds at least five bytes.
     if (!rows.empty() && size < kHeaderSize + rows.size() * 5) std::abort();
-    if (header.count <= 0 && !rows.empty()) std::abort();
-    // Read in pieces, as a file is read, the records are the same; the piece size comes from
-    // the data, so that every cut is tried somewhere.
+    if (rows.size() > static_cast<size_t>(header.count > 0 ? header.count : 0)) std::abort();
+    // Each text of a block takes at least a byte per three units.
+    for (const LaunchEntry& entry : rows)
+        if (entry.PracPath.size() + entry.WorkingFolder.size() + entry.Argument.size() > 3 * size) std::abort();
+    // Read in pieces, as a file is read, the list is the same; the piece size comes from the
+    // data, so that every cut is tried somewhere.
     if (size > kHeaderSize) {
         const size_t piece = 1 + static_cast<uint8_t>(bytes[kHeaderSize]) * 4;
-        const std::string_view records = bytes.substr(kHeaderSize);
-        RecordDecoder decoder(header.count, records.size(), testansi::FromAnsi, testansi::ConvertsBack);
-        for (size_t at = 0; at < records.size() && decoder.Feed(records.substr(at, piece)); at += piece) {
+        const std::string_view rest = bytes.substr(kHeaderSize);
+        DataFileDecoder decoder(header, rest.size(), testansi::FromAnsi, testansi::ConvertsBack);
+        for (size_t at = 0; at < rest.size() && decoder.Feed(rest.substr(at, piece)); at += piece) {
         }
-        if (decoder.Take() != rows) std::abort();
+        if (!SameFile(decoder.Finish(), file)) std::abort();
     }
-    if (rows.size() > static_cast<size_t>(header.count > 0 ? header.count : 0)) std::abort();
 
-    const Encoded encoded = EncodeDataFile(rows, false, testansi::ToAnsi);
+    const Encoded encoded = EncodeDataFile(rows, false, testansi::ToAnsi, file.firstDelaySeconds);
     if (encoded.problem != EncodeProblem::None) std::abort();
     const Header again = DecodeHeader(encoded.bytes);
-    if (!again.isDataFile || again.version != kFormatVersion ||
-        again.count != static_cast<int16_t>(rows.size()))
+    if (!again.isDataFile || again.count != static_cast<int16_t>(rows.size())) std::abort();
+    if (again.version != kFormatVersion && again.version != kExtendedFormatVersion) std::abort();
+    const DecodedFile back = DecodeDataFile(encoded.bytes, testansi::FromAnsi, testansi::ConvertsBack);
+    if (back.extensionDamaged || back.entries != rows || back.firstDelaySeconds != file.firstDelaySeconds)
         std::abort();
-    if (DecodeRecords(encoded.bytes, again.count, testansi::FromAnsi, testansi::ConvertsBack) != rows) std::abort();
+    // The base part alone: every record, and the block (if any) right after the last.
+    RecordDecoder plain(again.count, encoded.bytes.size() - kHeaderSize, testansi::FromAnsi);
+    if (plain.Feed(std::string_view(encoded.bytes).substr(kHeaderSize))) std::abort();
+    if (plain.Take().size() != rows.size()) std::abort();
+    if (plain.Rest().empty() != (again.version == kFormatVersion)) std::abort();
+    // A file without a block is written back as its records were read.
+    const bool blockRead = header.version == kExtendedFormatVersion && !file.extensionDamaged;
     const std::string_view records = std::string_view(encoded.bytes).substr(kHeaderSize);
-    if (!rows.empty() && bytes.substr(kHeaderSize, records.size()) != records) std::abort();
+    if (!blockRead && !rows.empty() && bytes.substr(kHeaderSize, records.size()) != records) std::abort();
     return 0;
 }

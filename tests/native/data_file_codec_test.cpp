@@ -132,16 +132,24 @@ TEST(DataFileCodec, CountLimitsTheRowsRead) {
     EXPECT_EQ(DecodeRecords(bytes, 32767, testansi::FromAnsi).size(), 3u);
 }
 
-TEST(DataFileCodec, WhatDoesNotFitIsRefused) {
+TEST(DataFileCodec, WhatTheRecordsCannotHoldIsExtendedAndOnlyTooMuchIsRefused) {
     const std::wstring field255(255, L'a');
-    EXPECT_EQ(EncodeDataFile({{field255, L"", L"", 0, 0}}, false, testansi::ToAnsi).problem, EncodeProblem::None);
-    EXPECT_EQ(EncodeDataFile({{field255 + L"a", L"", L"", 0, 0}}, false, testansi::ToAnsi).problem,
-              EncodeProblem::FieldTooLong);
+    struct Case {
+        LaunchEntry entry;
+        int16_t version;
+    };
     // 128 double-byte characters are 256 bytes.
-    EXPECT_EQ(EncodeDataFile({{L"", std::wstring(128, L'あ'), L"", 0, 0}}, false, testansi::ToAnsi).problem,
+    const Case cases[] = {{{field255, L"", L"", 0, 0}, kFormatVersion},
+                          {{field255 + L"a", L"", L"", 0, 0}, kExtendedFormatVersion},
+                          {{L"", std::wstring(128, L'あ'), L"", 0, 0}, kExtendedFormatVersion},
+                          {{L"", L"", testansi::kUnrepresentable, 0, 0}, kExtendedFormatVersion}};
+    for (const Case& c : cases) {
+        const Encoded encoded = EncodeDataFile({c.entry}, false, testansi::ToAnsi);
+        EXPECT_EQ(encoded.problem, EncodeProblem::None);
+        EXPECT_EQ(DecodeHeader(encoded.bytes).version, c.version);
+    }
+    EXPECT_EQ(EncodeDataFile({{std::wstring(kMaxTextUnits + 1, L'a'), L"", L"", 0, 0}}, false, testansi::ToAnsi).problem,
               EncodeProblem::FieldTooLong);
-    EXPECT_EQ(EncodeDataFile({{L"", L"", testansi::kUnrepresentable, 0, 0}}, false, testansi::ToAnsi).problem,
-              EncodeProblem::Unrepresentable);
     std::vector<LaunchEntry> many(kMaxRows, LaunchEntry{});
     EXPECT_EQ(EncodeDataFile(many, false, testansi::ToAnsi).problem, EncodeProblem::None);
     many.emplace_back();
@@ -189,9 +197,8 @@ TEST(DataFileCodec, AProblemSaysWhichRowAndField) {
         std::wstring text;
         EncodeProblem problem;
     };
-    const Case cases[] = {{0, 0, std::wstring(256, L'x'), EncodeProblem::FieldTooLong},
-                          {2, 1, testansi::kUnrepresentable, EncodeProblem::Unrepresentable},
-                          {1, 2, std::wstring(200, L'あ'), EncodeProblem::FieldTooLong}};
+    const Case cases[] = {{0, 0, std::wstring(kMaxTextUnits + 1, L'x'), EncodeProblem::FieldTooLong},
+                          {1, 2, std::wstring(40000, L'あ'), EncodeProblem::FieldTooLong}};
     for (const Case& c : cases) {
         std::vector<LaunchEntry> list = rows;
         std::wstring* fields[] = {&list[c.row].PracPath, &list[c.row].WorkingFolder, &list[c.row].Argument};

@@ -31,10 +31,10 @@ std::wstring SystemPath(const std::wstring& path) {
     return full.empty() ? path : ExtendedForm(full);
 }
 
-// What a read found: the header and the records it announced.
+// What a read found: the header and what followed it.
 struct FileContents {
     Header header;
-    std::vector<LaunchEntry> entries;
+    DecodedFile file;
 };
 
 // Bytes read at a time: the records are decoded as they come, so the file's bytes are never
@@ -56,19 +56,22 @@ std::optional<FileContents> ReadContents(const std::wstring& path) {
     if (!file) return std::nullopt;
     LARGE_INTEGER fileSize{};
     if (!GetFileSizeEx(file.get(), &fileSize)) return std::nullopt;
-    const size_t size = std::min<size_t>(static_cast<size_t>(fileSize.QuadPart), kMaxDataFileSize);
+    // Version 110 holds its block after the records; the decoder stops at the first byte it
+    // does not want, so only the size of a pointer bounds it.
+    const auto fileBytes = static_cast<unsigned long long>(fileSize.QuadPart);
+    const size_t size = static_cast<size_t>(std::min<unsigned long long>(fileBytes, SIZE_MAX / 2));
     std::string piece(std::max(std::min(size, kPieceBytes), kHeaderSize), '\0');
     FileContents contents;
     contents.header = DecodeHeader(std::string_view(piece.data(), ReadPiece(file.get(), piece, kHeaderSize)));
     if (!contents.header.isDataFile) return contents;
     const size_t records = size > kHeaderSize ? size - kHeaderSize : 0;
-    RecordDecoder decoder(contents.header.count, records, platform::FromAnsi, platform::ConvertsBack);
+    DataFileDecoder decoder(contents.header, records, platform::FromAnsi, platform::ConvertsBack);
     for (size_t done = kHeaderSize; done < size;) {
         const size_t read = ReadPiece(file.get(), piece, std::min(piece.size(), size - done));
         if (read == 0 || !decoder.Feed(std::string_view(piece.data(), read))) break;
         done += read;
     }
-    contents.entries = decoder.Take();
+    contents.file = decoder.Finish();
     return contents;
 }
 
@@ -185,7 +188,6 @@ std::wstring ProblemText(const Encoded& encoded) {
         EncodeProblem problem;
         UINT textId;
     } kTexts[] = {{EncodeProblem::FieldTooLong, IDS_SAVE_FIELD_TOO_LONG},
-                  {EncodeProblem::Unrepresentable, IDS_SAVE_UNREPRESENTABLE},
                   {EncodeProblem::TooManyRows, IDS_SAVE_TOO_MANY_ROWS}};
     constexpr UINT kFieldNames[] = {IDS_COL_FILE_PATH, IDS_COL_WORKING_FOLDER, IDS_COL_ARGUMENT};
     std::wstring text;
@@ -215,17 +217,22 @@ bool ReadDataFile(const std::wstring& path, LaunchList& list, platform::MessageO
         RestoreDefaultPointer();
         return false;
     }
-    if (contents->header.version > kFormatVersion &&
+    // Version 110 is this program's own; every other newer one is asked about.
+    if (contents->header.version > kFormatVersion && contents->header.version != kExtendedFormatVersion &&
         platform::ShowTextMessage(owner.get(), IDS_NEWER_VERSION, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDYES) {
         RestoreDefaultPointer();
         return false;
     }
-    list.AddRead(std::move(contents->entries));
+    if (contents->file.extensionDamaged)
+        platform::ShowTextMessage(owner.get(), IDS_EXTENSION_DAMAGED, MB_OK | MB_ICONEXCLAMATION);
+    else
+        list.FirstDelaySeconds = contents->file.firstDelaySeconds;
+    list.AddRead(std::move(contents->file.entries));
     return true;
 }
 
 bool WriteDataFile(const std::wstring& path, const LaunchList& list, bool templateOnly, HWND owner) {
-    const Encoded encoded = EncodeDataFile(list.Entries(), templateOnly, platform::ToAnsi);
+    const Encoded encoded = EncodeDataFile(list.Entries(), templateOnly, platform::ToAnsi, list.FirstDelaySeconds);
     const bool written = encoded.problem == EncodeProblem::None && SaveBytes(path, encoded.bytes);
     if (!written) {
         std::wstring text = platform::LoadText(IDS_CANNOT_SAVE);

@@ -10,14 +10,14 @@
 namespace tolvane::launchlist {
 
 // Adds the file's rows to the list (callers clear it first where they must). False when the
-// file cannot be opened, is no data file, or the user declines a newer version.
+// file cannot be opened, is no data file, or the user declines a newer version. A version-110
+// file whose extension block is damaged gives the rows of its records, after a message.
 bool ReadDataFile(const std::wstring& path, LaunchList& list, platform::MessageOwner owner);
 
 // Writes the list (with templateOnly, an empty list). The previous file stays as it was
 // until the new one is complete. False, after the save-failure message, when nothing was
 // written: the folder is missing or read-only, the file is in use or read-only, or the list
-// does not fit the format (a field over 255 bytes, more than 32767 rows, a character the ANSI
-// code page cannot hold).
+// does not fit the format (a field over 32767 characters, more than 32767 rows).
 bool WriteDataFile(const std::wstring& path, const LaunchList& list, bool templateOnly, HWND owner);
 
 }  // namespace tolvane::launchlist

@@ -2,7 +2,10 @@
 #include "tolvane/launchlist/data_file_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
+
+#include "tolvane/launchlist/utf8.h"
 
 namespace tolvane::launchlist {
 namespace {
@@ -13,6 +16,20 @@ void PutInt16(std::string& out, int16_t value) {
     const auto v = static_cast<uint16_t>(value);
     out.push_back(static_cast<char>(v & 0xFF));
     out.push_back(static_cast<char>(v >> 8));
+}
+
+void PutUint32(std::string& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+uint32_t GetUint32(std::string_view bytes, size_t offset) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes[offset + static_cast<size_t>(i)]);
+    return value;
+}
+
+uint16_t GetUint16(std::string_view bytes, size_t offset) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
 }
 
 int16_t GetInt16(std::string_view bytes, size_t offset) {
@@ -36,6 +53,90 @@ std::optional<std::string> FieldAnsi(const LaunchEntry& entry, uint8_t index, co
     for (const FieldBytes& kept : entry.Kept)
         if (kept.field == index && kept.text == text) return kept.bytes;
     return toAnsi(text);
+}
+
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// A record's form of a text it cannot hold whole: each character's own bytes, "?" for one the
+// code page has no form for, up to the last character that fits in 255 bytes.
+std::string BestAnsi(std::wstring_view text, const ToAnsi& toAnsi) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t units =
+            IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]) ? 2 : 1;
+        const std::string character = toAnsi(text.substr(at, units)).value_or("?");
+        if (out.size() + character.size() > kMaxFieldBytes) break;
+        out += character;
+        at += units;
+    }
+    return out;
+}
+
+// The extension block: magic "TVEX", block version 1, row count, the list's first delay, one
+// row per record, and the CRC-32 of everything before it.
+constexpr char kBlockMagic[] = {'T', 'V', 'E', 'X'};
+constexpr uint16_t kBlockVersion = 1;
+constexpr size_t kBlockHeaderSize = 10;
+constexpr size_t kTextLengthSize = 4;
+constexpr size_t kOptionsSize = 7;
+constexpr size_t kChecksumSize = 4;
+// UTF-8 takes at most three bytes for each UTF-16 unit.
+constexpr size_t kMaxTextBytes = 3 * kMaxTextUnits;
+constexpr uint8_t kRunAsAdministratorFlag = 0x01;
+
+uint32_t Crc32(uint32_t crc, std::string_view bytes) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (char b : bytes) crc = table[(crc ^ static_cast<uint8_t>(b)) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+void PutUint16(std::string& out, uint16_t value) { PutInt16(out, static_cast<int16_t>(value)); }
+
+void AppendOptions(std::string& out, const EntryOptions& options) {
+    PutUint16(out, options.DelaySeconds);
+    out.push_back(static_cast<char>(options.Wait));
+    PutUint16(out, options.WaitLimitSeconds);
+    out.push_back(static_cast<char>(options.RunAsAdministrator ? kRunAsAdministratorFlag : 0));
+    out.push_back(static_cast<char>(options.IfAlreadyRunning));
+}
+
+std::optional<EntryOptions> ReadOptions(std::string_view bytes) {
+    EntryOptions options;
+    options.DelaySeconds = GetUint16(bytes, 0);
+    options.Wait = static_cast<WaitMode>(static_cast<uint8_t>(bytes[2]));
+    options.WaitLimitSeconds = GetUint16(bytes, 3);
+    const auto flags = static_cast<uint8_t>(bytes[5]);
+    options.RunAsAdministrator = (flags & kRunAsAdministratorFlag) != 0;
+    options.IfAlreadyRunning = static_cast<IfRunning>(static_cast<uint8_t>(bytes[6]));
+    if ((flags & ~kRunAsAdministratorFlag) != 0 || !OptionsInRange(options)) return std::nullopt;
+    return options;
+}
+
+void AppendExtension(std::string& out, const std::vector<LaunchEntry>& entries, uint16_t firstDelaySeconds) {
+    const size_t start = out.size();
+    out.append(kBlockMagic, sizeof kBlockMagic);
+    PutUint16(out, kBlockVersion);
+    PutInt16(out, static_cast<int16_t>(entries.size()));
+    PutUint16(out, firstDelaySeconds);
+    for (const LaunchEntry& entry : entries) {
+        for (const std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument}) {
+            const std::string utf8 = ToUtf8(*field);
+            PutUint32(out, static_cast<uint32_t>(utf8.size()));
+            out += utf8;
+        }
+        AppendOptions(out, entry.Options);
+    }
+    PutUint32(out, Crc32(0, std::string_view(out).substr(start)));
 }
 
 // Reads forward through the records of some bytes; every read checks that the bytes are there,
@@ -81,7 +182,8 @@ private:
 
 }  // namespace
 
-Encoded EncodeDataFile(const std::vector<LaunchEntry>& entries, bool templateOnly, const ToAnsi& toAnsi) {
+Encoded EncodeDataFile(const std::vector<LaunchEntry>& entries, bool templateOnly, const ToAnsi& toAnsi,
+                       uint16_t firstDelaySeconds) {
     if (!templateOnly && entries.size() > kMaxRows) return {EncodeProblem::TooManyRows, {}, entries.size(), 0};
     std::string out;
     // The most the rows can take: only what is written is touched, and the text never moves.
@@ -93,19 +195,29 @@ Encoded EncodeDataFile(const std::vector<LaunchEntry>& entries, bool templateOnl
         return {EncodeProblem::None, std::move(out)};
     }
     PutInt16(out, static_cast<int16_t>(entries.size()));
+    bool extended = firstDelaySeconds != 0;
     for (size_t row = 0; row < entries.size(); ++row) {
         const LaunchEntry& entry = entries[row];
+        extended = extended || !entry.Options.IsDefault();
         uint8_t index = 0;
         for (const std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument}) {
+            if (field->size() > kMaxTextUnits) return {EncodeProblem::FieldTooLong, {}, row, index};
             std::optional<std::string> ansi = FieldAnsi(entry, index, *field, toAnsi);
-            if (!ansi) return {EncodeProblem::Unrepresentable, {}, row, index};
-            if (ansi->size() > kMaxFieldBytes) return {EncodeProblem::FieldTooLong, {}, row, index};
+            if (!ansi || ansi->size() > kMaxFieldBytes) {
+                extended = true;
+                ansi = BestAnsi(*field, toAnsi);
+            }
             out.push_back(static_cast<char>(ansi->size()));
             out.append(*ansi);
             ++index;
         }
         out.push_back(static_cast<char>(entry.WindowState));
         out.push_back(static_cast<char>(entry.PracState));
+    }
+    if (extended) {
+        out[2] = static_cast<char>(kExtendedFormatVersion & 0xFF);
+        out[3] = static_cast<char>(kExtendedFormatVersion >> 8);
+        AppendExtension(out, entries, firstDelaySeconds);
     }
     return {EncodeProblem::None, std::move(out)};
 }
@@ -127,7 +239,11 @@ RecordDecoder::RecordDecoder(int16_t count, size_t bytesAfterHeader, FromAnsi fr
 }
 
 bool RecordDecoder::Feed(std::string_view piece) {
-    if (Done()) return false;
+    rest_ = {};
+    if (Done()) {
+        rest_ = piece;
+        return false;
+    }
     if (!cut_.empty()) {
         // The cut record and the start of this piece; a record is never longer than that.
         const size_t before = cut_.size();
@@ -148,6 +264,7 @@ bool RecordDecoder::Feed(std::string_view piece) {
         }
         entries_.push_back(std::move(*entry));
     }
+    rest_ = piece.substr(reader.Offset());
     return false;
 }
 
@@ -157,6 +274,159 @@ std::vector<LaunchEntry> DecodeRecords(std::string_view bytes, int16_t count, co
     RecordDecoder decoder(count, bytes.size() - kHeaderSize, fromAnsi, convertsBack);
     decoder.Feed(bytes.substr(kHeaderSize));
     return decoder.Take();
+}
+
+ExtensionDecoder::ExtensionDecoder(int16_t count) : count_(count < 0 ? 0 : static_cast<size_t>(count)) {
+    // A negative count has no block that agrees with it.
+    if (count < 0) stage_ = Stage::Damaged;
+}
+
+bool ExtensionDecoder::Fail() {
+    stage_ = Stage::Damaged;
+    pending_.clear();
+    block_ = {};
+    return false;
+}
+
+bool ExtensionDecoder::ParseHeader(std::string_view& bytes) {
+    if (bytes.size() < kBlockHeaderSize) return false;
+    if (!std::equal(std::begin(kBlockMagic), std::end(kBlockMagic), bytes.begin()) ||
+        GetUint16(bytes, 4) != kBlockVersion || GetInt16(bytes, 6) != static_cast<int16_t>(count_) ||
+        GetUint16(bytes, 8) > kMaxDelaySeconds)
+        return Fail();
+    block_.firstDelaySeconds = GetUint16(bytes, 8);
+    block_.rows.reserve(count_);
+    crc_ = Crc32(crc_, bytes.substr(0, kBlockHeaderSize));
+    bytes.remove_prefix(kBlockHeaderSize);
+    stage_ = count_ == 0 ? Stage::Checksum : Stage::Rows;
+    return true;
+}
+
+bool ExtensionDecoder::ParseRow(std::string_view& bytes) {
+    // The lengths first: the texts are converted only once the whole row is there.
+    size_t at = 0;
+    size_t lengths[3];
+    for (size_t& length : lengths) {
+        if (bytes.size() - at < kTextLengthSize) return false;
+        length = GetUint32(bytes, at);
+        if (length > kMaxTextBytes) return Fail();
+        at += kTextLengthSize;
+        if (bytes.size() - at < length) return false;
+        at += length;
+    }
+    if (bytes.size() - at < kOptionsSize) return false;
+    const std::optional<EntryOptions> options = ReadOptions(bytes.substr(at, kOptionsSize));
+    if (!options) return Fail();
+    Extension::Row row;
+    row.options = *options;
+    size_t text = 0;
+    for (int i = 0; i < 3; ++i) {
+        std::optional<std::wstring> decoded = FromUtf8(bytes.substr(text + kTextLengthSize, lengths[i]));
+        if (!decoded || decoded->size() > kMaxTextUnits) return Fail();
+        row.texts[i] = std::move(*decoded);
+        text += kTextLengthSize + lengths[i];
+    }
+    at += kOptionsSize;
+    crc_ = Crc32(crc_, bytes.substr(0, at));
+    bytes.remove_prefix(at);
+    block_.rows.push_back(std::move(row));
+    if (block_.rows.size() == count_) stage_ = Stage::Checksum;
+    return true;
+}
+
+bool ExtensionDecoder::Feed(std::string_view piece) {
+    if (stage_ == Stage::Damaged) return false;
+    if (piece.empty()) return true;
+    const bool held = !pending_.empty();
+    if (held) pending_.append(piece);
+    std::string_view bytes = held ? std::string_view(pending_) : piece;
+    const size_t size = bytes.size();
+    for (bool progressed = true; progressed && stage_ != Stage::Damaged;) {
+        switch (stage_) {
+        case Stage::Header:
+            progressed = ParseHeader(bytes);
+            break;
+        case Stage::Rows:
+            progressed = ParseRow(bytes);
+            break;
+        case Stage::Checksum:
+            progressed = bytes.size() >= kChecksumSize;
+            if (progressed && GetUint32(bytes, 0) != crc_) return Fail();
+            if (progressed) {
+                bytes.remove_prefix(kChecksumSize);
+                stage_ = Stage::End;
+            }
+            break;
+        case Stage::End:
+            // Nothing follows the block.
+            if (!bytes.empty()) return Fail();
+            progressed = false;
+            break;
+        case Stage::Damaged:
+            return false;
+        }
+    }
+    if (stage_ == Stage::Damaged) return false;
+    if (held)
+        pending_.erase(0, size - bytes.size());
+    else
+        pending_.assign(bytes);
+    return true;
+}
+
+std::optional<Extension> ExtensionDecoder::Finish() {
+    if (stage_ != Stage::End) return std::nullopt;
+    return std::move(block_);
+}
+
+DataFileDecoder::DataFileDecoder(const Header& header, size_t bytesAfterHeader, FromAnsi fromAnsi,
+                                 ConvertsBack convertsBack)
+    : records_(header.count, bytesAfterHeader, std::move(fromAnsi), std::move(convertsBack)) {
+    if (header.version == kExtendedFormatVersion) extension_.emplace(header.count);
+}
+
+bool DataFileDecoder::Feed(std::string_view piece) {
+    if (!recordsDone_) {
+        if (records_.Feed(piece)) return true;
+        recordsDone_ = true;
+        piece = records_.Rest();
+    }
+    return extension_ && extension_->Feed(piece);
+}
+
+DecodedFile DataFileDecoder::Finish() {
+    DecodedFile file;
+    file.entries = records_.Take();
+    if (!extension_) return file;
+    std::optional<Extension> block = recordsDone_ ? extension_->Finish() : std::nullopt;
+    if (!block || block->rows.size() != file.entries.size()) {
+        file.extensionDamaged = true;
+        return file;
+    }
+    file.firstDelaySeconds = block->firstDelaySeconds;
+    for (size_t i = 0; i < file.entries.size(); ++i) {
+        LaunchEntry& entry = file.entries[i];
+        Extension::Row& row = block->rows[i];
+        entry.PracPath = std::move(row.texts[0]);
+        entry.WorkingFolder = std::move(row.texts[1]);
+        entry.Argument = std::move(row.texts[2]);
+        entry.Options = row.options;
+        // The record's bytes are kept only where they are still the field's text.
+        const std::wstring* fields[] = {&entry.PracPath, &entry.WorkingFolder, &entry.Argument};
+        std::erase_if(entry.Kept, [&fields](const FieldBytes& kept) {
+            return kept.field > 2 || *fields[kept.field] != kept.text;
+        });
+    }
+    return file;
+}
+
+DecodedFile DecodeDataFile(std::string_view bytes, const FromAnsi& fromAnsi, const ConvertsBack& convertsBack) {
+    const Header header = DecodeHeader(bytes);
+    if (!header.isDataFile) return {};
+    const std::string_view rest = bytes.size() > kHeaderSize ? bytes.substr(kHeaderSize) : std::string_view();
+    DataFileDecoder decoder(header, rest.size(), fromAnsi, convertsBack);
+    decoder.Feed(rest);
+    return decoder.Finish();
 }
 
 }  // namespace tolvane::launchlist

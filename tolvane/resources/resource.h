@@ -75,14 +75,19 @@
 #define IDS_FILTER_EXE 67
 #define IDS_FILTER_TVD 68
 #define IDS_SAVE_FIELD_TOO_LONG 69
-#define IDS_SAVE_UNREPRESENTABLE 70
 #define IDS_SAVE_TOO_MANY_ROWS 71
 #define IDS_START_FAILURES 72
 #define IDS_START_NO_PROGRAM 73
 #define IDS_USAGE 74
 #define IDS_LIST_ALREADY_RUNNING 75
 #define IDS_HTML_HELP_FILE 76
+// A version-110 file whose extension block could not be read, and the run's new outcomes.
+#define IDS_EXTENSION_DAMAGED 77
+#define IDS_START_SKIPPED_RUNNING 78
+#define IDS_START_ELEVATION_REFUSED 79
 #define IDS_START_WILDCARDS 80
+#define IDS_START_NOT_STARTED 81
+#define IDS_START_CANCELLED 82
 #define IDS_FOLDER_MISSING 85
 #define IDS_NOT_ON_SEARCH_PATH 86
 // The File menu's recent data files: their section and keys.

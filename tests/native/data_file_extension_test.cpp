@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "tests/native/test_ansi.h"
+#include "tolvane/launchlist/data_file_codec.h"
+#include "tolvane/launchlist/utf8.h"
+
+using namespace tolvane::launchlist;
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out.push_back(static_cast<char>(v));
+    return out;
+}
+
+DecodedFile Decode(std::string_view bytes) {
+    return DecodeDataFile(bytes, testansi::FromAnsi, testansi::ConvertsBack);
+}
+
+EntryOptions Options(uint16_t delay, WaitMode wait, uint16_t limit, bool admin, IfRunning ifRunning) {
+    return {delay, wait, limit, admin, ifRunning};
+}
+
+// Rows that need the block for every reason it exists, with every option value.
+std::vector<LaunchEntry> ExtendedRows() {
+    std::vector<LaunchEntry> rows = {
+        {L"C:\\Café\\é.exe", L"", L"", kNormal, kRun},
+        {L"D:\\한국어\\프로그램.exe", L"D:\\한국어", L"-x", kMaximised, kStop},
+        {std::wstring(300, L'a') + L".exe", std::wstring(200, L'あ'), std::wstring(kMaxTextUnits, L'z'), kMinimised, kRun},
+        {L"C:\\\xD83D\xDE00.exe", L"C:\\\xD800lone", L"\xDC00", 7, 9},
+        {L"plain.exe", L"", L"", kNormal, kRun}};
+    rows[0].Options = Options(600, WaitMode::InputIdle, 1, false, IfRunning::Skip);
+    rows[1].Options = Options(0, WaitMode::Exit, 3600, true, IfRunning::BringToFront);
+    rows[4].Options = Options(5, WaitMode::None, 60, false, IfRunning::Start);
+    return rows;
+}
+
+// One row C:\A.EXE (normal, run) with a delay of 5 s, a wait for its end of at most 30 s, as
+// administrator, skipped while it runs; the list waits 10 s before its first entry.
+const std::string kOneRowExtended =
+    Bytes({0x54, 0x56, 0x6E, 0x00, 0x01, 0x00, 0x08, 'C', ':', '\\', 'A', '.', 'E', 'X', 'E', 0, 0, 0, 0,
+           // the block: magic, version 1, count 1, first delay 10
+           'T', 'V', 'E', 'X', 0x01, 0x00, 0x01, 0x00, 0x0A, 0x00,
+           // three texts, each a 32-bit length and UTF-8
+           0x08, 0, 0, 0, 'C', ':', '\\', 'A', '.', 'E', 'X', 'E', 0, 0, 0, 0, 0, 0, 0, 0,
+           // delay 5, wait 2 (its end), limit 30, flags 1 (administrator), if running 1 (skip)
+           0x05, 0x00, 0x02, 0x1E, 0x00, 0x01, 0x01,
+           // CRC-32 of the block before it
+           0xD7, 0x01, 0xC4, 0xE2});
+
+}  // namespace
+
+TEST(DataFileExtension, TheBlockByteByByte) {
+    LaunchEntry entry{L"C:\\A.EXE", L"", L"", kNormal, kRun};
+    entry.Options = Options(5, WaitMode::Exit, 30, true, IfRunning::Skip);
+    const Encoded encoded = EncodeDataFile({entry}, false, testansi::ToAnsi, 10);
+    ASSERT_EQ(encoded.problem, EncodeProblem::None);
+    EXPECT_EQ(encoded.bytes, kOneRowExtended);
+    const DecodedFile file = Decode(kOneRowExtended);
+    EXPECT_FALSE(file.extensionDamaged);
+    EXPECT_EQ(file.firstDelaySeconds, 10);
+    EXPECT_EQ(file.entries, std::vector<LaunchEntry>{entry});
+}
+
+TEST(DataFileExtension, EveryOptionAndTextComesBack) {
+    const std::vector<LaunchEntry> rows = ExtendedRows();
+    const Encoded encoded = EncodeDataFile(rows, false, testansi::ToAnsi, 600);
+    ASSERT_EQ(encoded.problem, EncodeProblem::None);
+    EXPECT_EQ(DecodeHeader(encoded.bytes).version, kExtendedFormatVersion);
+    const DecodedFile file = Decode(encoded.bytes);
+    EXPECT_FALSE(file.extensionDamaged);
+    EXPECT_EQ(file.firstDelaySeconds, 600);
+    EXPECT_EQ(file.entries, rows);
+    // A list delay alone needs the block too.
+    EXPECT_EQ(DecodeHeader(EncodeDataFile({{L"a", L"", L""}}, false, testansi::ToAnsi, 1).bytes).version,
+              kExtendedFormatVersion);
+}
+
+TEST(DataFileExtension, AListWithoutExtrasIsVersion100ByteForByte) {
+    // Options put back to their defaults and plain texts: the file as it always was.
+    std::vector<LaunchEntry> rows = {{L"C:\\A.EXE", L"C:\\", L"", kMaximised, kStop}};
+    rows[0].Options.Wait = WaitMode::Exit;
+    rows[0].Options = EntryOptions{};
+    EXPECT_EQ(EncodeDataFile(rows, false, testansi::ToAnsi, 0).bytes,
+              Bytes({0x54, 0x56, 0x64, 0x00, 0x01, 0x00, 0x08, 0x43, 0x3A, 0x5C, 0x41, 0x2E, 0x45, 0x58, 0x45, 0x03,
+                     0x43, 0x3A, 0x5C, 0x00, 0x01, 0x01}));
+}
+
+TEST(DataFileExtension, ThePlainDecoderReadsTheBestRecordsAndStopsBeforeTheBlock) {
+    const std::vector<LaunchEntry> rows = ExtendedRows();
+    const std::string bytes = EncodeDataFile(rows, false, testansi::ToAnsi).bytes;
+    const Header header = DecodeHeader(bytes);
+    RecordDecoder plain(header.count, bytes.size() - kHeaderSize, testansi::FromAnsi);
+    EXPECT_FALSE(plain.Feed(std::string_view(bytes).substr(kHeaderSize)));
+    EXPECT_EQ(plain.Rest().substr(0, 4), "TVEX") << "the records end where the block starts";
+    const std::vector<LaunchEntry> base = plain.Take();
+    ASSERT_EQ(base.size(), rows.size());
+    EXPECT_EQ(base[0].PracPath, L"C:\\Café\\é.exe") << "a text the code page holds is kept whole";
+    EXPECT_EQ(base[1].PracPath, L"D:\\???\\????.exe") << "characters without a form become ?";
+    EXPECT_EQ(base[2].PracPath, std::wstring(255, L'a')) << "cut at 255 bytes";
+    EXPECT_EQ(base[2].WorkingFolder, std::wstring(127, L'あ')) << "cut before a character that would not fit";
+    EXPECT_EQ(base[2].Argument.size(), 255u);
+    EXPECT_EQ(base[3].WindowState, 7);
+    EXPECT_EQ(base[3].PracState, 9);
+    for (const LaunchEntry& entry : base) EXPECT_TRUE(entry.Options.IsDefault());
+}
+
+TEST(DataFileExtension, ADamagedBlockIsIgnoredWhole) {
+    LaunchEntry second{L"C:\\Café\\한.exe", L"", L"", kNormal, kRun};
+    second.Options.DelaySeconds = 3;
+    const std::vector<LaunchEntry> rows = {{L"C:\\A.EXE", L"C:\\", L"", kNormal, kRun}, second};
+    const std::string bytes = EncodeDataFile(rows, false, testansi::ToAnsi, 4).bytes;
+    const size_t block = bytes.find("TVEX");
+    ASSERT_NE(block, std::string::npos);
+    const std::vector<LaunchEntry> base = DecodeRecords(bytes, 2, testansi::FromAnsi, testansi::ConvertsBack);
+    struct Damage {
+        const char* what;
+        std::function<std::string(size_t)> at;  // the damaged file for a block offset
+        size_t offsets;
+    };
+    const size_t blockSize = bytes.size() - block;
+    const Damage damages[] = {
+        {"a byte changed", [&](size_t i) { std::string d = bytes; d[block + i] ^= 0x5A; return d; }, blockSize},
+        {"cut short", [&](size_t i) { return bytes.substr(0, block + i); }, blockSize},
+        {"a byte after it", [&](size_t i) { return bytes + std::string(i + 1, '\0'); }, 3},
+    };
+    for (const Damage& damage : damages) {
+        for (size_t i = 0; i < damage.offsets; ++i) {
+            const DecodedFile file = Decode(damage.at(i));
+            EXPECT_TRUE(file.extensionDamaged) << damage.what << " at " << i;
+            EXPECT_EQ(file.entries, base) << damage.what << " at " << i;
+            EXPECT_EQ(file.firstDelaySeconds, 0) << damage.what << " at " << i;
+        }
+    }
+    // A count in the block that disagrees with the header, though its checksum is right.
+    std::string other = EncodeDataFile({rows[0], second, second}, false, testansi::ToAnsi).bytes;
+    other[4] = 2;
+    EXPECT_TRUE(Decode(other).extensionDamaged);
+}
+
+TEST(DataFileExtension, OnlyVersion110ReadsABlock) {
+    std::string bytes = kOneRowExtended;
+    for (const int16_t version : {100, 101, 111, -1}) {
+        bytes[2] = static_cast<char>(version & 0xFF);
+        bytes[3] = static_cast<char>((version >> 8) & 0xFF);
+        const DecodedFile file = Decode(bytes);
+        EXPECT_FALSE(file.extensionDamaged) << version;
+        ASSERT_EQ(file.entries.size(), 1u) << version;
+        EXPECT_TRUE(file.entries[0].Options.IsDefault()) << version;
+    }
+}
+
+TEST(DataFileExtension, ReadInPiecesAsWhole) {
+    const std::string bytes = EncodeDataFile(ExtendedRows(), false, testansi::ToAnsi, 9).bytes;
+    const DecodedFile whole = Decode(bytes);
+    const std::string_view rest = std::string_view(bytes).substr(kHeaderSize);
+    for (size_t piece : {1u, 2u, 7u, 255u, 4096u, 65536u}) {
+        DataFileDecoder decoder(DecodeHeader(bytes), rest.size(), testansi::FromAnsi, testansi::ConvertsBack);
+        for (size_t at = 0; at < rest.size() && decoder.Feed(rest.substr(at, piece)); at += piece) {
+        }
+        const DecodedFile file = decoder.Finish();
+        EXPECT_FALSE(file.extensionDamaged) << piece;
+        EXPECT_EQ(file.entries, whole.entries) << piece;
+        EXPECT_EQ(file.firstDelaySeconds, 9) << piece;
+    }
+}
+
+TEST(Utf8, EveryUtf16TextComesBackAndBadBytesAreRefused) {
+    const std::wstring texts[] = {L"", L"abc", L"é", L"한국어", L"\xD83D\xDE00", L"\xD800", L"a\xDC00z", L"\xDBFF\xDFFF"};
+    for (const std::wstring& text : texts) EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+    EXPECT_EQ(ToUtf8(L"é"), "\xC3\xA9");
+    EXPECT_EQ(ToUtf8(L"\xD83D\xDE00"), "\xF0\x9F\x98\x80");
+    const std::string bad[] = {"\xC3", "\x80", "\xC0\x80", "\xE0\x80\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80",
+                               "\xE3\x81"};
+    for (const std::string& bytes : bad) EXPECT_FALSE(FromUtf8(bytes)) << testing::PrintToString(bytes);
+}
