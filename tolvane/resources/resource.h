@@ -11,6 +11,10 @@
 #define IDA_MAIN 120
 // The input box of the shortcut command.
 #define IDD_INPUT_BOX 130
+// The progress of a run that takes a while: the entry being started and a Cancel button.
+#define IDD_RUN_PROGRESS 150
+#define IDC_PROGRESS_TEXT 3201
+#define IDC_PROGRESS_STATUS 3202
 
 // String table.
 #define IDS_PRODUCT 1
@@ -121,6 +125,11 @@
 #define IDS_INPUT_CANCEL 1041
 // The caption's name for a changed list without a file.
 #define IDS_UNTITLED 1050
+// What the progress of a run shows above the entry's path.
+#define IDS_PROGRESS_STARTING 1080
+#define IDS_PROGRESS_DELAY 1081
+#define IDS_PROGRESS_WAIT_IDLE 1082
+#define IDS_PROGRESS_WAIT_EXIT 1083
 
 // Menu commands.
 #define IDM_FILE_NEW 2001

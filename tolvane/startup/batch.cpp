@@ -3,6 +3,8 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/failure.h"
@@ -14,6 +16,8 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/startup/launch_rules.h"
+#include "tolvane/startup/run_pacer.h"
+#include "tolvane/startup/running_programs.h"
 
 namespace tolvane::startup {
 namespace {
@@ -72,46 +76,116 @@ std::optional<std::wstring> RefusalReason(DWORD error) {
         return platform::LoadText(IDS_FILE_MISSING);
     case ERROR_NO_ASSOCIATION:
         return platform::LoadText(IDS_START_NO_PROGRAM);
+    case ERROR_CANCELLED:
+        // The user or the system said no to the elevation.
+        return platform::LoadText(IDS_START_ELEVATION_REFUSED);
     default:
         return platform::DescribeError(error);
     }
 }
 
-// The program exits right after the run, so the shell must finish each start before it
-// returns. The system's error of a refused start, ERROR_SUCCESS when it started.
-DWORD ShellOpen(HWND owner, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters,
-                const std::wstring& folder, int showCommand) {
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    info.hwnd = owner;
-    info.lpVerb = verb.c_str();
-    info.lpFile = file.c_str();
-    info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
-    info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
-    info.nShow = showCommand;
-    return ShellExecuteExW(&info) ? ERROR_SUCCESS : GetLastError();
+// What the shell is asked to start for an entry, or why the entry cannot start.
+struct StartPlan {
+    std::optional<std::wstring> refusal;
+    std::wstring file, parameters;
+    // The program that will run, for "already running"; empty when it is not known (a URL, a
+    // folder, a file without a program).
+    std::wstring program;
+    // Wine tries a file it has no program for as a program of its own.
+    bool fileWithoutProgram = false;
+};
+
+StartPlan Refused(std::wstring reason) {
+    StartPlan plan;
+    plan.refusal = std::move(reason);
+    return plan;
+}
+
+StartPlan Open(std::wstring file, std::wstring parameters, std::wstring program = {}) {
+    StartPlan plan;
+    plan.file = std::move(file);
+    plan.parameters = std::move(parameters);
+    plan.program = std::move(program);
+    return plan;
 }
 
 // An existing file: a program starts itself; a document starts its associated program with the
 // document's path; a file without a program (a shortcut, an Internet shortcut) goes to the
 // shell as it is.
-std::optional<std::wstring> StartFile(HWND owner, const std::wstring& verb, const std::wstring& path,
-                                      const std::wstring& arguments, const std::wstring& folder, int showCommand) {
+StartPlan PlanFile(const std::wstring& verb, const std::wstring& path, const std::wstring& arguments,
+                   const std::wstring& folder) {
     // A program is its own associated program: no lookup, which is most of an entry's cost.
-    if (IsProgramFile(path))
-        return RefusalReason(ShellOpen(owner, verb, StartablePath(path), arguments, folder, showCommand));
+    if (IsProgramFile(path)) return Open(StartablePath(path), arguments, path);
     const std::wstring program = AssociatedProgram(path, folder, verb);
     if (program.empty()) {
-        const DWORD error = ShellOpen(owner, verb, path, arguments, folder, showCommand);
-        // Wine tries a file it has no program for as a program of its own.
-        return RefusalReason(error == ERROR_BAD_EXE_FORMAT ? ERROR_NO_ASSOCIATION : error);
+        StartPlan plan = Open(path, arguments);
+        plan.fileWithoutProgram = true;
+        return plan;
     }
     const std::wstring actualPath = paths::GetActualPathName(path);
     if (paths::GetActualPathName(program) == actualPath)
-        return RefusalReason(ShellOpen(owner, verb, StartablePath(actualPath), arguments, folder, showCommand));
-    return RefusalReason(
-        ShellOpen(owner, verb, StartablePath(program), DocumentParameters(path, arguments), folder, showCommand));
+        return Open(StartablePath(actualPath), arguments, actualPath);
+    return Open(StartablePath(program), DocumentParameters(path, arguments), program);
+}
+
+// The program a bare name starts from the search path; empty when none is found there.
+std::wstring SearchedProgram(const std::wstring& name) {
+    std::wstring found(32768, L'\0');
+    const DWORD length = SearchPathW(nullptr, name.c_str(), L".exe", static_cast<DWORD>(found.size()), found.data(),
+                                     nullptr);
+    if (length == 0 || length >= found.size()) return {};
+    found.resize(length);
+    return found;
+}
+
+StartPlan PlanEntry(const std::wstring& verb, const std::wstring& path, std::wstring& workingFolder,
+                    const std::wstring& arguments, const std::wstring& listFolder) {
+    const std::wstring expanded = paths::ExpandVariables(path);
+    const EntryTarget target = TargetOfEntry(expanded, paths::ExpandVariables(workingFolder), listFolder);
+    workingFolder = WholePath(target.folder);
+    if (target.kind == EntryTarget::Kind::Url) return Open(target.path, arguments);
+    if (target.kind == EntryTarget::Kind::Wildcards) return Refused(platform::LoadText(IDS_START_WILDCARDS));
+    const std::wstring whole = WholePath(target.path);
+    if (workingFolder.empty()) workingFolder = paths::GetFolderPart(whole);
+    switch (paths::KindOfPath(whole)) {
+        case paths::PathKind::Folder:
+        case paths::PathKind::Drive:
+            return Open(whole, arguments);
+        case paths::PathKind::File:
+            return PlanFile(verb, whole, arguments, workingFolder);
+        case paths::PathKind::None:
+            break;
+    }
+    // Not in the list's folder: the shell looks for a bare name on the search path.
+    if (target.bareName) return Open(expanded, arguments, SearchedProgram(expanded));
+    return Refused(platform::LoadText(IDS_FILE_MISSING));
+}
+
+DWORD ShellExecuteStarter(SHELLEXECUTEINFOW& info) { return ShellExecuteExW(&info) ? ERROR_SUCCESS : GetLastError(); }
+
+ShellStarter& CurrentStarter() {
+    static ShellStarter starter = ShellExecuteStarter;
+    return starter;
+}
+
+// The program exits right after the run, so the shell must finish each start before it
+// returns. The system's error of a refused start, ERROR_SUCCESS when it started; with
+// wantProcess, the started process where the shell gives it.
+DWORD ShellOpen(HWND owner, const std::wstring& verb, const StartPlan& plan, const std::wstring& folder,
+                int showCommand, platform::UniqueHandle* process) {
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC | (process != nullptr ? SEE_MASK_NOCLOSEPROCESS : 0);
+    info.hwnd = owner;
+    info.lpVerb = verb.c_str();
+    info.lpFile = plan.file.c_str();
+    info.lpParameters = plan.parameters.empty() ? nullptr : plan.parameters.c_str();
+    info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+    info.nShow = showCommand;
+    const DWORD error = CurrentStarter()(info);
+    if (process != nullptr && error == ERROR_SUCCESS) process->reset(info.hProcess);
+    if (error == ERROR_BAD_EXE_FORMAT && plan.fileWithoutProgram) return ERROR_NO_ASSOCIATION;
+    return error;
 }
 
 // Inherited by everything a run starts, so a batch run further down the chain sees it.
@@ -140,67 +214,115 @@ RunningListMark::~RunningListMark() {
     SetEnvironmentVariableW(kRunningListsVariable, before_ ? before_->c_str() : nullptr);
 }
 
+void SetShellStarter(ShellStarter starter) { CurrentStarter() = starter ? std::move(starter) : ShellExecuteStarter; }
+
 std::optional<std::wstring> StartEntry(const std::wstring& path, int showCommand, std::wstring workingFolder,
                                        const std::wstring& arguments, HWND owner, const std::wstring& listFolder) {
     const std::wstring verb = platform::LoadText(IDS_VERB_OPEN);
-    const std::wstring expanded = paths::ExpandVariables(path);
-    const EntryTarget target = TargetOfEntry(expanded, paths::ExpandVariables(workingFolder), listFolder);
-    workingFolder = WholePath(target.folder);
-    if (target.kind == EntryTarget::Kind::Url)
-        return RefusalReason(ShellOpen(owner, verb, target.path, arguments, workingFolder, showCommand));
-    if (target.kind == EntryTarget::Kind::Wildcards) return platform::LoadText(IDS_START_WILDCARDS);
-    const std::wstring whole = WholePath(target.path);
-    if (workingFolder.empty()) workingFolder = paths::GetFolderPart(whole);
-    switch (paths::KindOfPath(whole)) {
-        case paths::PathKind::Folder:
-        case paths::PathKind::Drive:
-            return RefusalReason(ShellOpen(owner, verb, whole, arguments, workingFolder, showCommand));
-        case paths::PathKind::File:
-            return StartFile(owner, verb, whole, arguments, workingFolder, showCommand);
-        case paths::PathKind::None:
-            break;
-    }
-    // Not in the list's folder: the shell looks for a bare name on the search path.
-    if (target.bareName)
-        return RefusalReason(ShellOpen(owner, verb, expanded, arguments, workingFolder, showCommand));
-    return platform::LoadText(IDS_FILE_MISSING);
+    const StartPlan plan = PlanEntry(verb, path, workingFolder, arguments, listFolder);
+    if (plan.refusal) return plan.refusal;
+    return RefusalReason(ShellOpen(owner, verb, plan, workingFolder, showCommand, nullptr));
 }
+
+namespace {
+
+// One entry of a run with its options: what came of it for the summary, nothing when it
+// started (or its running program was brought to the front as asked).
+std::optional<StartFailure> RunEntry(const launchlist::LaunchEntry& entry, int showCommand, HWND owner,
+                                     const std::wstring& listFolder, RunPacer& pacer) {
+    const launchlist::EntryOptions& options = entry.Options;
+    const auto failed = [&entry](std::wstring reason) {
+        return StartFailure{entry.PracPath, std::move(reason), StartFailure::Kind::Failed};
+    };
+    const std::wstring open = platform::LoadText(IDS_VERB_OPEN);
+    std::wstring folder = entry.WorkingFolder;
+    const StartPlan plan = PlanEntry(open, entry.PracPath, folder, entry.Argument, listFolder);
+    if (plan.refusal) return failed(*plan.refusal);
+    if (options.IfAlreadyRunning != launchlist::IfRunning::Start && !plan.program.empty()) {
+        const std::vector<DWORD> running = ProcessesOfProgram(plan.program);
+        if (!running.empty()) {
+            if (options.IfAlreadyRunning == launchlist::IfRunning::BringToFront) {
+                BringToFront(running);
+                return std::nullopt;
+            }
+            return StartFailure{entry.PracPath, platform::LoadText(IDS_START_SKIPPED_RUNNING),
+                                StartFailure::Kind::NotStarted};
+        }
+    }
+    const std::wstring verb = options.RunAsAdministrator ? std::wstring(L"runas") : open;
+    platform::UniqueHandle process;
+    const bool wait = options.Wait != launchlist::WaitMode::None;
+    const std::optional<std::wstring> reason =
+        RefusalReason(ShellOpen(owner, verb, plan, folder, showCommand, wait ? &process : nullptr));
+    if (reason) return failed(*reason);
+    pacer.WaitFor(process.get(), options.Wait, options.WaitLimitSeconds, entry.PracPath);
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::vector<StartFailure> RunLaunchList(const launchlist::LaunchList& list, HWND owner,
                                         const std::wstring& listFolder) {
-    return RunEntries(list.Entries(), false, owner, listFolder);
+    return RunEntries(list.Entries(), false, owner, listFolder, list.FirstDelaySeconds);
 }
 
 std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>& entries, bool chosen, HWND owner,
-                                     const std::wstring& listFolder) {
-    std::vector<StartFailure> failures;
+                                     const std::wstring& listFolder, unsigned firstDelaySeconds) {
+    std::vector<StartFailure> outcomes;
     // The shell may start a document through COM; joined at the first start, so a run that
     // starts nothing never loads it.
-    std::optional<platform::ComApartment> apartment;
+    std::unique_ptr<platform::ComApartment> apartment;
+    RunPacer pacer(owner);
+    bool first = true;
     const size_t count = entries.size();  // taken once
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         const launchlist::LaunchEntry& entry = entries[i];
         if (!chosen && entry.PracState != launchlist::kRun) continue;
         const std::optional<int> show = ShowCommandForCode(entry.WindowState);
         if (!show) continue;
-        if (!apartment) apartment.emplace();
-        std::optional<std::wstring> reason;
+        const unsigned delay = entry.Options.DelaySeconds + (first ? firstDelaySeconds : 0);
+        first = false;
+        if (pacer.Cancelled() || !pacer.Delay(delay, entry.PracPath)) {
+            outcomes.push_back({entry.PracPath, platform::LoadText(IDS_START_CANCELLED), StartFailure::Kind::NotStarted});
+            continue;
+        }
+        pacer.Starting(entry.PracPath);
+        if (!apartment) apartment = std::make_unique<platform::ComApartment>();
         try {
-            reason = StartEntry(entry.PracPath, *show, entry.WorkingFolder, entry.Argument, owner, listFolder);
+            std::optional<StartFailure> outcome = RunEntry(entry, *show, owner, listFolder, pacer);
+            if (outcome) outcomes.push_back(std::move(*outcome));
         } catch (const platform::Failure& failure) {
             // One entry's failure never ends the run.
-            reason = failure.description();
+            outcomes.push_back({entry.PracPath, failure.description(), StartFailure::Kind::Failed});
         }
-        if (reason) failures.push_back({entry.PracPath, std::move(*reason)});
     }
-    return failures;
+    return outcomes;
 }
 
-void ReportStartFailures(const std::vector<StartFailure>& failures, platform::MessageOwner owner) {
-    if (failures.empty()) return;
-    std::wstring text = platform::LoadText(IDS_START_FAILURES);
-    for (const StartFailure& failure : failures) text += L"\n\n" + failure.path + L"\n" + failure.reason;
-    platform::ShowMessage(owner.get(), text, platform::LoadText(platform::kTitleTextId), MB_OK | MB_ICONERROR);
+size_t CountFailed(const std::vector<StartFailure>& outcomes) {
+    return static_cast<size_t>(std::count_if(outcomes.begin(), outcomes.end(), [](const StartFailure& outcome) {
+        return outcome.kind == StartFailure::Kind::Failed;
+    }));
+}
+
+void ReportStartFailures(const std::vector<StartFailure>& outcomes, platform::MessageOwner owner) {
+    if (outcomes.empty()) return;
+    std::wstring text;
+    // Those that failed first, then those left out as their options or the user asked.
+    constexpr struct {
+        StartFailure::Kind kind;
+        UINT headingId;
+    } kSections[] = {{StartFailure::Kind::Failed, IDS_START_FAILURES},
+                     {StartFailure::Kind::NotStarted, IDS_START_NOT_STARTED}};
+    for (const auto& section : kSections) {
+        std::wstring part;
+        for (const StartFailure& outcome : outcomes)
+            if (outcome.kind == section.kind) part += L"\n\n" + outcome.path + L"\n" + outcome.reason;
+        if (part.empty()) continue;
+        text += (text.empty() ? L"" : L"\n\n") + platform::LoadText(section.headingId) + part;
+    }
+    const UINT icon = CountFailed(outcomes) > 0 ? MB_ICONERROR : MB_ICONINFORMATION;
+    platform::ShowMessage(owner.get(), text, platform::LoadText(platform::kTitleTextId), MB_OK | icon);
 }
 
 }  // namespace tolvane::startup

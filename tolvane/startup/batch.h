@@ -2,6 +2,9 @@
 // The batch launcher: starts every entry of the list marked to run, then tells what failed.
 #include <windows.h>
 
+#include <shellapi.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,20 +14,32 @@
 
 namespace tolvane::startup {
 
-// An entry that could not be started, for the run's summary.
+// An entry that was not started, for the run's summary: it failed (missing, refused by the
+// shell or the elevation), or was left out as its options or the user's Cancel asked.
 struct StartFailure {
+    enum class Kind { Failed, NotStarted };
     std::wstring path;    // as the entry holds it
     std::wstring reason;  // one line for the user
+    Kind kind = Kind::Failed;
 };
+// The entries that failed: a batch run's exit code.
+size_t CountFailed(const std::vector<StartFailure>& outcomes);
 
-// One pass over the list as it stands, in list order; waits for nothing it starts and for no
-// message: every startable entry is started, and what failed comes back. Relative paths of the
-// entries are taken from listFolder (the data file's folder; empty for none).
+// One pass over the list as it stands, in list order, with each entry's options and the list's
+// first delay; waits only as those ask and for no message: every startable entry is started,
+// and what was not comes back. Relative paths of the entries are taken from listFolder (the
+// data file's folder; empty for none).
 std::vector<StartFailure> RunLaunchList(const launchlist::LaunchList& list, HWND owner,
                                         const std::wstring& listFolder);
 // The same pass over some entries; with chosen, the run flag is not asked: the user chose them.
+// The first entry started waits firstDelaySeconds more.
 std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>& entries, bool chosen, HWND owner,
-                                     const std::wstring& listFolder);
+                                     const std::wstring& listFolder, unsigned firstDelaySeconds = 0);
+
+// What starts a file through the shell: ShellExecuteExW, or a test's stand-in (an empty one
+// puts ShellExecuteExW back). Returns the system's error, ERROR_SUCCESS for a start.
+using ShellStarter = std::function<DWORD(SHELLEXECUTEINFOW&)>;
+void SetShellStarter(ShellStarter starter);
 
 // True when a run further up the chain of started programs is running this list file.
 bool ListAlreadyRunning(const std::wstring& listPath);
@@ -46,7 +61,8 @@ private:
 std::optional<std::wstring> StartEntry(const std::wstring& path, int showCommand, std::wstring workingFolder,
                                        const std::wstring& arguments, HWND owner, const std::wstring& listFolder);
 
-// One message that names every entry that could not be started; nothing when none failed.
+// One message that names every entry that was not started, those that failed first; nothing
+// when every entry started.
 void ReportStartFailures(const std::vector<StartFailure>& failures, platform::MessageOwner owner);
 
 }  // namespace tolvane::startup

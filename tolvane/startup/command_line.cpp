@@ -43,7 +43,7 @@ void RunWithoutEditor(const CommandLine& command) {
     if (!launchlist::ReadDataFile(command.name, list, owner)) QuitProgram(kExitNoDataFile);
     const std::vector<StartFailure> failures = RunLaunchList(list, nullptr, paths::GetFolderPart(listPath));
     ReportStartFailures(failures, owner);
-    QuitProgram(static_cast<unsigned>(failures.size()));
+    QuitProgram(static_cast<unsigned>(CountFailed(failures)));
 }
 
 void HandleCommandLine(const CommandLine& command, window::FrmMain& form) {

@@ -12,7 +12,10 @@
 namespace tolvane::window {
 namespace {
 
-void RunFromEditor(FrmMain& form, const std::vector<launchlist::LaunchEntry>& entries, bool chosen) {
+// The entries are a copy: a run that waits lets messages through, and a file handed over
+// meanwhile may replace the list.
+void RunFromEditor(FrmMain& form, const std::vector<launchlist::LaunchEntry> entries, bool chosen,
+                   unsigned firstDelaySeconds) {
     if (entries.empty()) return;
     const platform::WaitCursor wait;
     // Relative paths are taken from the list's folder, as when the saved list runs; a run of
@@ -22,18 +25,19 @@ void RunFromEditor(FrmMain& form, const std::vector<launchlist::LaunchEntry>& en
     std::optional<startup::RunningListMark> running;
     if (!listPath.empty()) running.emplace(listPath);
     const std::vector<startup::StartFailure> failures =
-        startup::RunEntries(entries, chosen, form.hwnd, paths::GetFolderPart(listPath));
+        startup::RunEntries(entries, chosen, form.hwnd, paths::GetFolderPart(listPath), firstDelaySeconds);
     startup::ReportStartFailures(failures, form.hwnd);
 }
 
 }  // namespace
 
-void mnuFileRun_Click(FrmMain& form) { RunFromEditor(form, form.list.Entries(), false); }
+void mnuFileRun_Click(FrmMain& form) { RunFromEditor(form, form.list.Entries(), false, form.list.FirstDelaySeconds); }
 
 void mnuRightClickPopupRun_Click(FrmMain& form) {
     std::vector<launchlist::LaunchEntry> chosen;
     for (size_t row : SelectedRows(form.Control(Control::lvwPracSoft))) chosen.push_back(form.list.At(row));
-    RunFromEditor(form, chosen, true);
+    // Rows the user picks start at once: the list's first delay is for a run of the whole list.
+    RunFromEditor(form, chosen, true, 0);
 }
 
 }  // namespace tolvane::window

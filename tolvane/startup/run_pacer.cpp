@@ -1,0 +1,122 @@
+#include "tolvane/startup/run_pacer.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+#include "tolvane/resources/resource.h"
+
+namespace tolvane::startup {
+namespace {
+
+// How often a wait looks at the clock and the process while no message comes.
+constexpr DWORD kSliceMs = 100;
+
+}  // namespace
+
+RunPacer::RunPacer(HWND owner) : owner_(owner), start_(GetTickCount64()) {}
+
+RunPacer::~RunPacer() {
+    // The owner first, so that it takes the activation back from the progress window.
+    if (ownerDisabled_) EnableWindow(owner_, TRUE);
+}
+
+INT_PTR CALLBACK RunPacer::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        return TRUE;
+    }
+    auto* pacer = reinterpret_cast<RunPacer*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && pacer != nullptr) {
+        pacer->cancelled_ = true;
+        EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void RunPacer::ShowWindowWhenDue() {
+    if (window_ || GetTickCount64() - start_ < kShowAfterMs) return;
+    window_.reset(CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_RUN_PROGRESS), owner_,
+                                     DialogProc, reinterpret_cast<LPARAM>(this)));
+    if (!window_) return;
+    Show(statusId_, path_, seconds_);
+    ShowWindow(window_.get(), SW_SHOWNORMAL);
+    UpdateWindow(window_.get());
+}
+
+void RunPacer::Show(UINT statusId, const std::wstring& path, unsigned seconds) {
+    const bool changed = statusId != statusId_ || seconds != seconds_ || path != path_;
+    statusId_ = statusId;
+    seconds_ = seconds;
+    path_ = path;
+    ShowWindowWhenDue();
+    if (!window_ || (!changed && GetWindowTextLengthW(GetDlgItem(window_.get(), IDC_PROGRESS_TEXT)) > 0)) return;
+    std::wstring status = platform::LoadText(statusId);
+    const size_t mark = status.find(L"%1");
+    if (mark != std::wstring::npos) status.replace(mark, 2, std::to_wstring(seconds));
+    SetDlgItemTextW(window_.get(), IDC_PROGRESS_STATUS, status.c_str());
+    SetDlgItemTextW(window_.get(), IDC_PROGRESS_TEXT, path.c_str());
+}
+
+void RunPacer::Starting(const std::wstring& path) {
+    Show(IDS_PROGRESS_STARTING, path);
+    // A run that shows nothing touches no window code.
+    if (window_) DrainMessages();
+}
+
+void RunPacer::DrainMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The program is asked to end: the run stops, and the loop after it sees the quit.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            cancelled_ = true;
+            return;
+        }
+        if (window_ && IsDialogMessageW(window_.get(), &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+bool RunPacer::Pump(ULONGLONG until, HANDLE process, Until what) {
+    if (owner_ != nullptr && !ownerDisabled_ && IsWindowEnabled(owner_)) {
+        EnableWindow(owner_, FALSE);
+        ownerDisabled_ = true;
+    }
+    for (;;) {
+        DrainMessages();
+        if (cancelled_) return false;
+        if (statusId_ == IDS_PROGRESS_DELAY) {
+            const ULONGLONG now = GetTickCount64();
+            Show(statusId_, path_, static_cast<unsigned>((until > now ? until - now + 999 : 0) / 1000));
+        } else {
+            ShowWindowWhenDue();
+        }
+        if (process != nullptr) {
+            if (WaitForSingleObject(process, 0) != WAIT_TIMEOUT) return true;  // ended
+            // WAIT_FAILED: a process without a message queue has no idle state to wait for.
+            if (what == Until::InputIdle && WaitForInputIdle(process, 0) != WAIT_TIMEOUT) return true;
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= until) return true;
+        const auto slice = static_cast<DWORD>(std::min<ULONGLONG>(until - now, kSliceMs));
+        const DWORD handles = process != nullptr && what == Until::Exit ? 1 : 0;
+        MsgWaitForMultipleObjectsEx(handles, &process, slice, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+bool RunPacer::Delay(unsigned seconds, const std::wstring& path) {
+    if (seconds == 0) return !cancelled_;
+    Show(IDS_PROGRESS_DELAY, path, seconds);
+    return Pump(GetTickCount64() + seconds * 1000ULL, nullptr, Until::Time);
+}
+
+bool RunPacer::WaitFor(HANDLE process, launchlist::WaitMode mode, unsigned limitSeconds, const std::wstring& path) {
+    if (mode == launchlist::WaitMode::None || process == nullptr) return !cancelled_;
+    const bool exit = mode == launchlist::WaitMode::Exit;
+    Show(exit ? IDS_PROGRESS_WAIT_EXIT : IDS_PROGRESS_WAIT_IDLE, path);
+    return Pump(GetTickCount64() + limitSeconds * 1000ULL, process, exit ? Until::Exit : Until::InputIdle);
+}
+
+}  // namespace tolvane::startup

@@ -1,0 +1,51 @@
+#pragma once
+// The pace of a run: its delays and waits, which keep the messages flowing, and the progress
+// window that a run taking more than about two seconds shows, whose Cancel stops the rest.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/unique.h"
+#include "tolvane/launchlist/launch_list.h"
+
+namespace tolvane::startup {
+
+class RunPacer {
+public:
+    // The owner (nullptr for none) is disabled while the run waits, as under a modal box.
+    explicit RunPacer(HWND owner);
+    ~RunPacer();
+    RunPacer(const RunPacer&) = delete;
+    RunPacer& operator=(const RunPacer&) = delete;
+
+    // The entry now being started.
+    void Starting(const std::wstring& path);
+    // Waits the seconds before the entry starts; false when the user cancelled.
+    bool Delay(unsigned seconds, const std::wstring& path);
+    // Waits as the entry asks for the started process, at most the limit; false when the user
+    // cancelled. A process that has ended, or that takes no input, ends the wait.
+    bool WaitFor(HANDLE process, launchlist::WaitMode mode, unsigned limitSeconds, const std::wstring& path);
+    bool Cancelled() const { return cancelled_; }
+
+    // How long a run goes before its progress is shown.
+    static constexpr ULONGLONG kShowAfterMs = 2000;
+
+private:
+    enum class Until { Time, InputIdle, Exit };
+    bool Pump(ULONGLONG until, HANDLE process, Until what);
+    void DrainMessages();
+    void Show(UINT statusId, const std::wstring& path, unsigned seconds = 0);
+    void ShowWindowWhenDue();
+    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND owner_;
+    bool ownerDisabled_ = false;
+    ULONGLONG start_;
+    bool cancelled_ = false;
+    UINT statusId_ = 0;
+    unsigned seconds_ = 0;
+    std::wstring path_;
+    platform::UniqueWindow window_;
+};
+
+}  // namespace tolvane::startup

@@ -1,0 +1,19 @@
+#pragma once
+// Programs that run already: for an entry to be started only when its program is not running,
+// or to have the running one's window brought to the front instead.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tolvane::startup {
+
+// The processes whose image is this program, both compared in their on-disk form (long names,
+// case ignored), so that a short name or another case still finds it.
+std::vector<DWORD> ProcessesOfProgram(const std::wstring& program);
+
+// Brings the topmost visible top-level window of these processes to the front, restored when it
+// was minimised. False when they show no such window.
+bool BringToFront(const std::vector<DWORD>& processes);
+
+}  // namespace tolvane::startup
