@@ -2,6 +2,8 @@
 // the program and as the associated program of a document type the test registers.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <psapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -66,8 +68,9 @@ protected:
     }
 
     // A version above the program's makes the reader ask before it reads the rows.
-    std::wstring DataFile(const std::wstring& name, const std::vector<LaunchEntry>& rows, bool newer = false) const {
-        launchlist::Encoded encoded = launchlist::EncodeDataFile(rows, false, platform::ToAnsi);
+    std::wstring DataFile(const std::wstring& name, const std::vector<LaunchEntry>& rows, bool newer = false,
+                          uint16_t firstDelaySeconds = 0) const {
+        launchlist::Encoded encoded = launchlist::EncodeDataFile(rows, false, platform::ToAnsi, firstDelaySeconds);
         if (newer) encoded.bytes[2] = static_cast<char>(launchlist::kFormatVersion + 1);
         return File(name, encoded.bytes);
     }
@@ -712,4 +715,174 @@ TEST_F(Batch, F5RunsTheListFromTheEditorAndTheRowMenuRunsTheChosenRows) {
     Sleep(500);
     EXPECT_EQ(Records().size(), 3u) << "only the chosen row";
     EXPECT_TRUE(e2e::FindTopLevelWindows(editor.ProcessId(), L"#32770").empty()) << "nothing failed";
+}
+
+namespace {
+
+LaunchEntry WithOptions(LaunchEntry entry, launchlist::EntryOptions options) {
+    entry.Options = options;
+    return entry;
+}
+
+long long NowMs() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return static_cast<long long>((static_cast<ULONGLONG>(now.dwHighDateTime) << 32 | now.dwLowDateTime) / 10000);
+}
+
+// When the probe whose command line ends so started; -1 when it did not.
+long long StartedAt(const std::vector<e2e::ProbeRecord>& records, const std::wstring& tail) {
+    const e2e::ProbeRecord* record = FindRecord(records, tail);
+    return record == nullptr ? -1 : record->timeMs;
+}
+
+// Ends the probes still staying, so that their folder can go.
+void EndProcessesIn(const std::wstring& folder) {
+    DWORD ids[4096];
+    DWORD bytes = 0;
+    if (!K32EnumProcesses(ids, sizeof ids, &bytes)) return;
+    for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
+        platform::UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE |
+                                                   SYNCHRONIZE, FALSE, ids[i]));
+        if (!process) continue;
+        wchar_t image[MAX_PATH * 2];
+        DWORD size = MAX_PATH * 2;
+        if (!QueryFullProcessImageNameW(process.get(), 0, image, &size)) continue;
+        if (CompareStringOrdinal(image, static_cast<int>(folder.size()), folder.c_str(), static_cast<int>(folder.size()),
+                                 TRUE) != CSTR_EQUAL)
+            continue;
+        TerminateProcess(process.get(), 0);
+        WaitForSingleObject(process.get(), 5000);
+    }
+}
+
+HWND FindProgressWindow(DWORD processId) {
+    for (HWND window : e2e::FindTopLevelWindows(processId, L"#32770"))
+        if (GetDlgItem(window, IDC_PROGRESS_STATUS) != nullptr && IsWindowVisible(window)) return window;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(Batch, DelaysHoldTheListAndEachEntryBackByTheirSeconds) {
+    const std::wstring list = DataFile(L"delays.tvd", {
+        {probe_, L"", L"first", launchlist::kNormal, launchlist::kRun},
+        WithOptions({probe_, L"", L"second", launchlist::kNormal, launchlist::kRun}, {2}),
+    }, false, 2);
+    const long long before = NowMs();
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+    DWORD code = 99;
+    ASSERT_TRUE(tolvane.WaitForExit(30000, &code));
+    EXPECT_EQ(code, 0u);
+    const auto records = Records();
+    const long long first = StartedAt(records, L" first"), second = StartedAt(records, L" second");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    // The system clock's steps are up to 16 ms.
+    EXPECT_GE(first - before, 2000 - 50) << "the list's first delay";
+    EXPECT_GE(second - first, 2000 - 50) << "the second entry's delay";
+}
+
+TEST_F(Batch, WaitsForAnEntryToEndOrToTakeInputButNoLongerThanItsLimit) {
+    using launchlist::WaitMode;
+    const std::wstring list = DataFile(L"waits.tvd", {
+        WithOptions({probe_, L"", L"/stay=2500 ends", launchlist::kNormal, launchlist::kRun}, {0, WaitMode::Exit, 30}),
+        {probe_, L"", L"after-end", launchlist::kNormal, launchlist::kRun},
+        WithOptions({probe_, L"", L"/stay=20000 stays", launchlist::kNormal, launchlist::kRun}, {0, WaitMode::Exit, 1}),
+        {probe_, L"", L"after-limit", launchlist::kNormal, launchlist::kRun},
+        WithOptions({probe_, L"", L"/busy=2000 /window /stay=8000 idles", launchlist::kNormal, launchlist::kRun},
+                    {0, WaitMode::InputIdle, 30}),
+        {probe_, L"", L"after-idle", launchlist::kNormal, launchlist::kRun},
+    });
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+    DWORD code = 99;
+    const bool ended = tolvane.WaitForExit(40000, &code);
+    const auto records = Records();
+    EndProcessesIn(folder_);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(code, 0u);
+    ASSERT_EQ(records.size(), 6u);
+    const auto gap = [&](const wchar_t* from, const wchar_t* to) { return StartedAt(records, to) - StartedAt(records, from); };
+    EXPECT_GE(gap(L" ends", L" after-end"), 2500 - 50) << "waited for its end";
+    EXPECT_GE(gap(L" stays", L" after-limit"), 1000 - 50) << "waited up to the limit";
+    EXPECT_LT(gap(L" stays", L" after-limit"), 10000) << "and not longer";
+    EXPECT_GE(gap(L" idles", L" after-idle"), 2000 - 50) << "waited until it took input";
+    EXPECT_LT(gap(L" idles", L" after-idle"), 8000) << "not for its end";
+}
+
+TEST_F(Batch, AnEntryWhoseProgramRunsIsSkippedOrItsWindowBroughtToTheFront) {
+    const std::wstring running = folder_ + L"RUNNING.EXE";
+    ASSERT_TRUE(CopyFileW(probe_.c_str(), running.c_str(), FALSE));
+    std::wstring commandLine = L"\"" + running + L"\" /window /min /stay=30000 already";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(CreateProcessW(running.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder_.c_str(), &startup, &started));
+    platform::UniqueHandle process(started.hProcess), thread(started.hThread);
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
+    HWND window = nullptr;
+    e2e::PollUntil(5000, [&] {
+        const auto windows = e2e::FindTopLevelWindows(started.dwProcessId, L"TolvaneProbe");
+        window = windows.empty() ? nullptr : windows.front();
+        return window != nullptr && IsIconic(window);
+    });
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(IsIconic(window));
+
+    // Named in another case, the program is the same file.
+    const std::wstring otherCase = folder_ + L"running.exe";
+    const std::wstring list = DataFile(L"running.tvd", {
+        WithOptions({otherCase, L"", L"skipped", launchlist::kNormal, launchlist::kRun},
+                    {0, launchlist::WaitMode::None, 60, false, launchlist::IfRunning::Skip}),
+        WithOptions({running, L"", L"front", launchlist::kNormal, launchlist::kRun},
+                    {0, launchlist::WaitMode::None, 60, false, launchlist::IfRunning::BringToFront}),
+        {probe_, L"", L"after", launchlist::kNormal, launchlist::kRun},
+    });
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+    const auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, L"次の項目は起動しませんでした。\n\n" + otherCase + L"\n既に実行中のため起動しませんでした。");
+    EXPECT_EQ(e2e::MessageBoxIcon(shown->window), e2e::BoxIcon::Information);
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2));
+    const auto records = Records();
+    EXPECT_EQ(records.size(), 2u);
+    EXPECT_NE(FindRecord(records, L" after"), nullptr);
+    EXPECT_FALSE(IsIconic(window)) << "brought to the front, restored";
+    ASSERT_TRUE(e2e::Press(shown->window, IDOK));
+    DWORD code = 99;
+    ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+    EXPECT_EQ(code, 0u) << "what the options left out is no failure";
+    TerminateProcess(process.get(), 0);
+    WaitForSingleObject(process.get(), 5000);
+}
+
+TEST_F(Batch, ALongRunShowsItsProgressAndCancelStopsTheRest) {
+    const std::wstring list = DataFile(L"long.tvd", {
+        {probe_, L"", L"first", launchlist::kNormal, launchlist::kRun},
+        WithOptions({probe_, L"", L"second", launchlist::kNormal, launchlist::kRun}, {30}),
+        {probe_, L"", L"third", launchlist::kNormal, launchlist::kRun},
+        {probe_, L"", L"not run", launchlist::kNormal, launchlist::kStop},
+    });
+    const long long before = NowMs();
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+    HWND progress = nullptr;
+    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return (progress = FindProgressWindow(tolvane.ProcessId())) != nullptr; }));
+    EXPECT_GE(NowMs() - before, 2000 - 50) << "shown only once the run has taken two seconds";
+    EXPECT_EQ(e2e::WindowText(GetDlgItem(progress, IDC_PROGRESS_TEXT)), probe_);
+    const std::wstring status = e2e::WindowText(GetDlgItem(progress, IDC_PROGRESS_STATUS));
+    EXPECT_NE(status.find(L"秒後に起動します:"), std::wstring::npos) << testing::PrintToString(status);
+    ASSERT_TRUE(e2e::Press(progress, IDCANCEL));
+    ASSERT_TRUE(e2e::WaitUntilGone(progress));
+    const auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+    ASSERT_TRUE(shown);
+    const std::wstring cancelled = L"\n実行を中止したため起動しませんでした。";
+    EXPECT_EQ(shown->text, L"次の項目は起動しませんでした。\n\n" + probe_ + cancelled + L"\n\n" + probe_ + cancelled);
+    ASSERT_TRUE(e2e::Press(shown->window, IDOK));
+    DWORD code = 99;
+    ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+    EXPECT_EQ(code, 0u);
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NE(FindRecord(records, L" first"), nullptr);
 }

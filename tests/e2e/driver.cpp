@@ -10,21 +10,9 @@
 namespace e2e {
 namespace {
 
-constexpr DWORD kPollMs = 20;
 // Cross-process messages give up after this, so a hung program fails a test instead of
 // hanging it.
 constexpr UINT kSendTimeoutMs = 5000;
-
-// Polls `done` until it answers true or the deadline passes; one last try at the deadline.
-template <typename Done>
-bool PollUntil(DWORD timeoutMs, Done done) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (done()) return true;
-        if (GetTickCount64() >= deadline) return done();
-        Sleep(kPollMs);
-    }
-}
 
 std::string Narrow(const std::wstring& text) {
     if (text.empty()) return {};
@@ -466,11 +454,14 @@ std::vector<ProbeRecord> ReadProbeLog(const std::wstring& path) {
         std::wstring line = Widen(bytes.data() + start, end - start);
         if (!line.empty() && line.back() == L'\r') line.pop_back();
         // Split from the right: a folder and a number hold no tab, a command line may.
-        const size_t lastTab = line.rfind(L'\t');
+        const size_t timeTab = line.rfind(L'\t');
+        if (timeTab == std::wstring::npos || timeTab == 0) continue;
+        const size_t lastTab = line.rfind(L'\t', timeTab - 1);
         if (lastTab == std::wstring::npos || lastTab == 0) continue;
         const size_t middleTab = line.rfind(L'\t', lastTab - 1);
         if (middleTab == std::wstring::npos) continue;
         ProbeRecord record;
+        record.timeMs = std::wcstoll(line.c_str() + timeTab + 1, nullptr, 10);
         record.commandLine = ProbeField(line, 0, middleTab);
         record.currentFolder = ProbeField(line, middleTab + 1, lastTab);
         record.showCommand = std::wcstol(line.c_str() + lastTab + 1, nullptr, 10);

@@ -55,6 +55,16 @@ std::vector<HWND> FindTopLevelWindows(DWORD processId, const std::wstring& class
 HWND WaitForMainWindow(DWORD processId, const std::wstring& className,
                        DWORD timeoutMs = kDefaultTimeoutMs);
 // True once the window no longer exists.
+// Polls `done` until it answers true or the deadline passes; one last try at the deadline.
+template <typename Done>
+bool PollUntil(DWORD timeoutMs, Done done) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount64() >= deadline) return done();
+        Sleep(20);
+    }
+}
 bool WaitUntilGone(HWND window, DWORD timeoutMs = kDefaultTimeoutMs);
 
 // Message boxes: visible top-level windows of class "#32770".
@@ -94,6 +104,7 @@ struct ProbeRecord {
     std::wstring commandLine;
     std::wstring currentFolder;
     int showCommand;  // STARTUPINFO.wShowWindow, or -1 when STARTF_USESHOWWINDOW was not set
+    long long timeMs;  // when it started, milliseconds of the system clock
 };
 // The complete records of the probe log; an absent file gives none.
 std::vector<ProbeRecord> ReadProbeLog(const std::wstring& path);

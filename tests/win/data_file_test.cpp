@@ -25,6 +25,13 @@ const std::string kWorkedExample = Bytes({0x54, 0x56, 0x64, 0x00, 0x01, 0x00, 0x
                                           0x2E, 0x45, 0x58, 0x45, 0x03, 0x43, 0x3A, 0x5C, 0x00, 0x01, 0x01});
 const LaunchEntry kWorkedRow{L"C:\\A.EXE", L"C:\\", L"", launchlist::kMaximised, launchlist::kStop};
 
+// One row C:\A.EXE with a delay of 5 s, a wait for its end of at most 30 s, as administrator,
+// skipped while it runs; the list waits 10 s before its first entry.
+const std::string kExtended = Bytes(
+    {0x54, 0x56, 0x6E, 0x00, 0x01, 0x00, 0x08, 'C', ':', '\\', 'A', '.', 'E', 'X', 'E', 0, 0, 0, 0,
+     'T', 'V', 'E', 'X', 0x01, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x08, 0, 0, 0, 'C', ':', '\\', 'A', '.', 'E', 'X', 'E',
+     0, 0, 0, 0, 0, 0, 0, 0, 0x05, 0x00, 0x02, 0x1E, 0x00, 0x01, 0x01, 0xD7, 0x01, 0xC4, 0xE2});
+
 class DataFile : public testing::Test {
 protected:
     void SetUp() override {
@@ -117,6 +124,28 @@ TEST_F(DataFile, AListOfManyReadPiecesReadsAsWritten) {
     EXPECT_TRUE(prompts.calls.empty());
 }
 
+TEST_F(DataFile, TextsOutsideTheCodePageLongFieldsAndOptionsSurviveASave) {
+    std::vector<LaunchEntry> rows = {
+        {L"C:\\Café\\é.exe", L"", L"-x", launchlist::kNormal, launchlist::kRun},
+        {L"D:\\한국어\\프로그램.exe", L"D:\\한국어", L"", launchlist::kMaximised, launchlist::kStop},
+        {L"C:\\" + std::wstring(300, L'表') + L".exe", L"", std::wstring(5000, L'a'), launchlist::kMinimised, 0},
+        kWorkedRow};
+    rows[1].Options = {7, launchlist::WaitMode::InputIdle, 15, true, launchlist::IfRunning::BringToFront};
+    LaunchList list = ListOf(rows);
+    list.FirstDelaySeconds = 30;
+    testsupport::RecordedPrompts prompts;
+    ASSERT_TRUE(launchlist::WriteDataFile(Path(L"u.tvd"), list, false, nullptr));
+    const std::string bytes = ReadBytes(Path(L"u.tvd"));
+    EXPECT_EQ(bytes.substr(0, 6), Bytes({0x54, 0x56, 0x6E, 0x00, 0x04, 0x00}));
+    // The record holds what code page 932 can: "?" for the rest.
+    EXPECT_EQ(bytes.substr(6, 15), "\x0E" "C:\\Caf?\\?.exe");
+    LaunchList read;
+    ASSERT_TRUE(launchlist::ReadDataFile(Path(L"u.tvd"), read, nullptr));
+    EXPECT_EQ(read.Entries(), rows);
+    EXPECT_EQ(read.FirstDelaySeconds, 30);
+    EXPECT_TRUE(prompts.calls.empty());
+}
+
 TEST_F(DataFile, ReadOutcomes) {
     struct Case {
         const char* name;
@@ -143,6 +172,13 @@ TEST_F(DataFile, ReadOutcomes) {
         {"version 0", version(0, 0), IDOK, true, nullptr, 0, 0},
         {"version -1", version(0xFF, 0xFF), IDOK, true, nullptr, 0, 0},
         {"ends inside the record", kWorkedExample.substr(0, kWorkedExample.size() - 1), IDOK, true, nullptr, 0, 0},
+        {"version 110, whole", kExtended, IDOK, true, nullptr, 0, 1},
+        {"version 110, block damaged", kExtended.substr(0, kExtended.size() - 1) + "x", IDOK, true,
+         L"このファイルの追加情報（長い名前や詳細設定）が壊れているため読み込めませんでした。\n基本の情報だけを読み込みました。",
+         MB_OK | MB_ICONEXCLAMATION, 1},
+        {"version 110, no block", kExtended.substr(0, 19), IDOK, true,
+         L"このファイルの追加情報（長い名前や詳細設定）が壊れているため読み込めませんでした。\n基本の情報だけを読み込みました。",
+         MB_OK | MB_ICONEXCLAMATION, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,17 +229,13 @@ TEST_F(DataFile, FailedSaveShowsTheMessageAndKeepsTheOldFile) {
         void (*prepare)(const std::wstring& path);
         std::wstring why;  // the line under the message that names what keeps the list from fitting
     };
-    const std::wstring tooLong(256, L'a');
+    const std::wstring tooLong(32768, L'a');
     const Case cases[] = {
         {"missing folder", L"no such folder\\x.tvd", {kWorkedRow}, nullptr, L""},
         {"read-only target", L"ro.tvd", {kWorkedRow},
          [](const std::wstring& p) { SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_READONLY); }, L""},
-        {"field over 255 bytes", L"long.tvd", {kWorkedRow, LaunchEntry{L"x", tooLong, L"", 0, 0}}, nullptr,
-         L"2行目の「作業フォルダ」が255バイトを超えています。"},
-        {"double-byte field over 255 bytes", L"long2.tvd", {LaunchEntry{L"", L"", std::wstring(128, L'あ'), 0, 0}},
-         nullptr, L"1行目の「引数」が255バイトを超えています。"},
-        {"character outside code page 932", L"cafe.tvd", {kWorkedRow, kWorkedRow, LaunchEntry{L"C:\\café.exe", L"", L"", 0, 0}},
-         nullptr, L"3行目の「ファイルパス」に、この環境の文字コードで表せない文字があります。"},
+        {"field over 32767 characters", L"long.tvd", {kWorkedRow, LaunchEntry{L"x", tooLong, L"", 0, 0}}, nullptr,
+         L"2行目の「作業フォルダ」が32767文字を超えています。"},
         {"more than 32767 rows", L"many.tvd", std::vector<LaunchEntry>(32768, kWorkedRow), nullptr,
          L"行数が32767を超えています（32768行）。"},
     };

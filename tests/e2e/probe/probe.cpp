@@ -1,6 +1,9 @@
 // Stands in for the programs that the launcher starts: appends one line to a log telling how it
 // was started, then exits. Line (UTF-8, tab-separated): command line, current folder, show
-// command (STARTUPINFO.wShowWindow, or -1 when STARTF_USESHOWWINDOW is not set).
+// command (STARTUPINFO.wShowWindow, or -1 when STARTF_USESHOWWINDOW is not set), the time it
+// started (milliseconds of the system clock).
+// Words of its command line make it stay: "/busy=MS" works that long before it takes input,
+// "/window" shows a window ("/min" minimised) and answers messages, "/stay=MS" stays that long.
 #include <windows.h>
 
 #include <string>
@@ -67,6 +70,47 @@ platform::UniqueFile OpenLog(const std::wstring& path) {
     }
 }
 
+// The number after "/name=" in the command line, or 0.
+unsigned Switch(const wchar_t* name) {
+    const std::wstring line = GetCommandLineW();
+    const size_t at = line.find(std::wstring(L"/") + name + L"=");
+    return at == std::wstring::npos ? 0 : static_cast<unsigned>(_wtoi(line.c_str() + at + wcslen(name) + 2));
+}
+
+bool HasWord(const wchar_t* word) { return std::wstring(GetCommandLineW()).find(word) != std::wstring::npos; }
+
+long long NowMs() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return static_cast<long long>((static_cast<ULONGLONG>(now.dwHighDateTime) << 32 | now.dwLowDateTime) / 10000);
+}
+
+// Stays as the command line asks: busy first, then with or without a window.
+void Stay(int show) {
+    Sleep(Switch(L"busy"));
+    const ULONGLONG until = GetTickCount64() + Switch(L"stay");
+    if (!HasWord(L"/window")) {
+        Sleep(Switch(L"stay"));
+        return;
+    }
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"TolvaneProbe";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"probe", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                  nullptr, nullptr, windowClass.hInstance, nullptr);
+    ShowWindow(window, HasWord(L"/min") ? SW_SHOWMINNOACTIVE : (show >= 0 ? show : SW_SHOWNORMAL));
+    // Waiting for messages from here on: a launcher's wait for input ends.
+    MSG first;
+    while (PeekMessageW(&first, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&first);
+    for (ULONGLONG now; (now = GetTickCount64()) < until;) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -76,7 +120,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
 
     const std::string line = Utf8(std::wstring(GetCommandLineW()) + L"\t" + CurrentFolder() +
-                                  L"\t" + std::to_wstring(show)) +
+                                  L"\t" + std::to_wstring(show) + L"\t" + std::to_wstring(NowMs())) +
                              "\r\n";
 
     platform::UniqueFile log = OpenLog(LogPath());
@@ -88,5 +132,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!WriteFile(log.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) ||
         written != line.size())
         return 1;
+    log.reset();
+    Stay(show);
     return 0;
 }

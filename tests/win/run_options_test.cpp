@@ -1,0 +1,90 @@
+// The run's options that no program under Wine can show from outside: what the shell is asked
+// (Wine does not elevate), and the summary of what was not started.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/win/support.h"
+#include "tolvane/startup/batch.h"
+
+namespace launchlist = tolvane::launchlist;
+namespace startup = tolvane::startup;
+
+namespace {
+
+std::wstring OwnProgram() {
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
+    return path;
+}
+
+struct Asked {
+    std::wstring verb, file;
+    bool wantsProcess;
+};
+
+// Records what the shell is asked, and refuses the administrator's verb as a user who says No.
+class RecordedStarts {
+public:
+    RecordedStarts() {
+        startup::SetShellStarter([this](SHELLEXECUTEINFOW& info) {
+            asked.push_back({info.lpVerb, info.lpFile, (info.fMask & SEE_MASK_NOCLOSEPROCESS) != 0});
+            return std::wstring(info.lpVerb) == L"runas" ? ERROR_CANCELLED : ERROR_SUCCESS;
+        });
+    }
+    ~RecordedStarts() { startup::SetShellStarter({}); }
+    std::vector<Asked> asked;
+};
+
+}  // namespace
+
+TEST(RunOptions, AnAdministratorEntryAsksForTheRunasVerbAndARefusalIsNotStarted) {
+    const std::wstring program = OwnProgram();
+    launchlist::LaunchEntry plain{program, L"", L"plain", launchlist::kNormal, launchlist::kRun};
+    launchlist::LaunchEntry admin = plain;
+    admin.Argument = L"admin";
+    admin.Options.RunAsAdministrator = true;
+    launchlist::LaunchEntry waited = admin;
+    waited.Options.Wait = launchlist::WaitMode::Exit;
+    RecordedStarts starts;
+    const std::vector<startup::StartFailure> outcomes = startup::RunEntries({admin, plain, waited}, false, nullptr, L"");
+    ASSERT_EQ(starts.asked.size(), 3u);
+    EXPECT_EQ(starts.asked[0].verb, L"runas");
+    EXPECT_EQ(starts.asked[1].verb, L"open");
+    EXPECT_EQ(starts.asked[2].verb, L"runas");
+    for (const Asked& asked : starts.asked) EXPECT_EQ(asked.file, program);
+    EXPECT_FALSE(starts.asked[0].wantsProcess);
+    EXPECT_TRUE(starts.asked[2].wantsProcess) << "a wait needs the process";
+    ASSERT_EQ(outcomes.size(), 2u);
+    for (const startup::StartFailure& outcome : outcomes) {
+        EXPECT_EQ(outcome.kind, startup::StartFailure::Kind::Failed);
+        EXPECT_EQ(outcome.reason, L"管理者としての実行が拒否されたため起動しませんでした。");
+    }
+    EXPECT_EQ(startup::CountFailed(outcomes), 2u);
+}
+
+TEST(RunOptions, TheSummaryNamesTheFailedFirstThenTheLeftOut) {
+    using Kind = startup::StartFailure::Kind;
+    struct Case {
+        std::vector<startup::StartFailure> outcomes;
+        std::wstring text;
+        UINT icon;
+    };
+    const Case cases[] = {
+        {{{L"a", L"r1", Kind::Failed}, {L"b", L"r2", Kind::NotStarted}, {L"c", L"r3", Kind::Failed}},
+         L"次の項目を起動できませんでした。\n\na\nr1\n\nc\nr3\n\n次の項目は起動しませんでした。\n\nb\nr2", MB_ICONERROR},
+        {{{L"b", L"r2", Kind::NotStarted}}, L"次の項目は起動しませんでした。\n\nb\nr2", MB_ICONINFORMATION},
+    };
+    for (const Case& c : cases) {
+        testsupport::RecordedPrompts prompts;
+        startup::ReportStartFailures(c.outcomes, nullptr);
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_EQ(prompts.calls[0].text, c.text);
+        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | c.icon));
+    }
+    testsupport::RecordedPrompts none;
+    startup::ReportStartFailures({}, nullptr);
+    EXPECT_TRUE(none.calls.empty());
+}
