@@ -774,6 +774,7 @@ TEST_F(Batch, DelaysHoldTheListAndEachEntryBackByTheirSeconds) {
     DWORD code = 99;
     ASSERT_TRUE(tolvane.WaitForExit(30000, &code));
     EXPECT_EQ(code, 0u);
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2));
     const auto records = Records();
     const long long first = StartedAt(records, L" first"), second = StartedAt(records, L" second");
     ASSERT_GE(first, 0);
@@ -797,6 +798,7 @@ TEST_F(Batch, WaitsForAnEntryToEndOrToTakeInputButNoLongerThanItsLimit) {
     e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
     DWORD code = 99;
     const bool ended = tolvane.WaitForExit(40000, &code);
+    e2e::WaitForProbeRecords(log_, 6);
     const auto records = Records();
     EndProcessesIn(folder_);
     ASSERT_TRUE(ended);

@@ -138,7 +138,7 @@ TEST_F(DataFile, TextsOutsideTheCodePageLongFieldsAndOptionsSurviveASave) {
     const std::string bytes = ReadBytes(Path(L"u.tvd"));
     EXPECT_EQ(bytes.substr(0, 6), Bytes({0x54, 0x56, 0x6E, 0x00, 0x04, 0x00}));
     // The record holds what code page 932 can: "?" for the rest.
-    EXPECT_EQ(bytes.substr(6, 15), "\x0E" "C:\\Caf?\\?.exe");
+    EXPECT_EQ(bytes.substr(6, 14), "\x0D" "C:\\Caf?\\?.exe");
     LaunchList read;
     ASSERT_TRUE(launchlist::ReadDataFile(Path(L"u.tvd"), read, nullptr));
     EXPECT_EQ(read.Entries(), rows);
