@@ -52,4 +52,18 @@ int main() {
     std::printf("codec (native, %zu bytes): encode %.1f ms vs plain write %.1f ms (ratio %.2f); "
                 "decode %.1f ms vs plain read %.1f ms (ratio %.2f)\n",
                 bytes.size(), encode, write, encode / write, decode, read, decode / read);
+
+    // The same list with an option on every entry: version 110, every text twice.
+    auto extendedRows = rows;
+    for (auto& row : extendedRows) row.Options.DelaySeconds = 1;
+    std::string extended;
+    const double encodeExtended =
+        BestMs(5, [&] { extended = launchlist::EncodeDataFile(extendedRows, false, testansi::ToAnsi).bytes; });
+    const double decodeExtended = BestMs(5, [&] {
+        auto decoded = launchlist::DecodeDataFile(extended, testansi::FromAnsi);
+        if (decoded.extensionDamaged || decoded.entries.size() != rows.size()) std::abort();
+    });
+    std::printf("codec, version 110 (native, %zu bytes): encode %.1f ms (%.2f x version 100); decode %.1f ms "
+                "(%.2f x version 100)\n",
+                extended.size(), encodeExtended, encodeExtended / encode, decodeExtended, decodeExtended / decode);
 }

@@ -41,7 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DataFileDecoder decoder(header, rest.size(), testansi::FromAnsi, testansi::ConvertsBack);
         for (size_t at = 0; at < rest.size() && decoder.Feed(rest.substr(at, piece)); at += piece) {
         }
-        if (!SameFile(decoder.Finish(), file)) std::abort();
+        DecodedFile pieces = decoder.Finish();
+        // A damaged block leaves the records to be read again, as ReadDataFile does.
+        if (pieces.extensionDamaged) {
+            if (!pieces.entries.empty()) std::abort();
+            pieces.entries = DecodeRecords(bytes, header.count, testansi::FromAnsi, testansi::ConvertsBack);
+        }
+        if (!SameFile(pieces, file)) std::abort();
     }
 
     const Encoded encoded = EncodeDataFile(rows, false, testansi::ToAnsi, file.firstDelaySeconds);

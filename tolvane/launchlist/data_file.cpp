@@ -48,8 +48,18 @@ size_t ReadPiece(HANDLE file, std::string& buffer, size_t wanted) {
     return read;
 }
 
-// The header and the records of the file, no more than a data file can hold, read until every
-// counted record is there. Held without sharing while it is read.
+// Feeds the file's bytes after the header to the decoder until it wants no more.
+template <typename Decoder>
+void FeedPieces(HANDLE file, std::string& piece, size_t size, Decoder& decoder) {
+    for (size_t done = kHeaderSize; done < size;) {
+        const size_t read = ReadPiece(file, piece, std::min(piece.size(), size - done));
+        if (read == 0 || !decoder.Feed(std::string_view(piece.data(), read))) break;
+        done += read;
+    }
+}
+
+// The header and what follows it, read until the decoder wants no more. Held without sharing
+// while it is read.
 std::optional<FileContents> ReadContents(const std::wstring& path) {
     platform::UniqueFile file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -66,12 +76,16 @@ std::optional<FileContents> ReadContents(const std::wstring& path) {
     if (!contents.header.isDataFile) return contents;
     const size_t records = size > kHeaderSize ? size - kHeaderSize : 0;
     DataFileDecoder decoder(contents.header, records, platform::FromAnsi, platform::ConvertsBack);
-    for (size_t done = kHeaderSize; done < size;) {
-        const size_t read = ReadPiece(file.get(), piece, std::min(piece.size(), size - done));
-        if (read == 0 || !decoder.Feed(std::string_view(piece.data(), read))) break;
-        done += read;
-    }
+    FeedPieces(file.get(), piece, size, decoder);
     contents.file = decoder.Finish();
+    if (contents.file.extensionDamaged) {
+        // The records again, their texts this time: the block had them.
+        LARGE_INTEGER start{};
+        start.QuadPart = kHeaderSize;
+        RecordDecoder plain(contents.header.count, records, platform::FromAnsi, platform::ConvertsBack);
+        if (SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) FeedPieces(file.get(), piece, size, plain);
+        contents.file.entries = plain.Take();
+    }
     return contents;
 }
 

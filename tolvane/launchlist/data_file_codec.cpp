@@ -122,6 +122,26 @@ std::optional<EntryOptions> ReadOptions(std::string_view bytes) {
     return options;
 }
 
+bool HoldsOnlyAscii(const std::wstring& text) {
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
+}
+
+// The most bytes the block can take; 0 when the records surely hold the list (no option, no
+// first delay, short ASCII texts), so that a version-100 save reserves nothing more.
+size_t BlockBound(const std::vector<LaunchEntry>& entries, uint16_t firstDelaySeconds) {
+    bool mayExtend = firstDelaySeconds != 0;
+    size_t bound = kBlockHeaderSize + kChecksumSize;
+    for (const LaunchEntry& entry : entries) {
+        bound += 3 * kTextLengthSize + kOptionsSize;
+        mayExtend = mayExtend || !entry.Options.IsDefault();
+        for (const std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument}) {
+            bound += 3 * field->size();
+            mayExtend = mayExtend || field->size() > kMaxFieldBytes || !HoldsOnlyAscii(*field);
+        }
+    }
+    return mayExtend ? bound : 0;
+}
+
 void AppendExtension(std::string& out, const std::vector<LaunchEntry>& entries, uint16_t firstDelaySeconds) {
     const size_t start = out.size();
     out.append(kBlockMagic, sizeof kBlockMagic);
@@ -130,9 +150,11 @@ void AppendExtension(std::string& out, const std::vector<LaunchEntry>& entries, 
     PutUint16(out, firstDelaySeconds);
     for (const LaunchEntry& entry : entries) {
         for (const std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument}) {
-            const std::string utf8 = ToUtf8(*field);
-            PutUint32(out, static_cast<uint32_t>(utf8.size()));
-            out += utf8;
+            const size_t length = out.size();
+            PutUint32(out, 0);
+            AppendUtf8(out, *field);
+            const auto bytes = static_cast<uint32_t>(out.size() - length - kTextLengthSize);
+            for (size_t i = 0; i < kTextLengthSize; ++i) out[length + i] = static_cast<char>((bytes >> (8 * i)) & 0xFF);
         }
         AppendOptions(out, entry.Options);
     }
@@ -161,6 +183,7 @@ public:
         uint8_t index = 0;
         for (std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument}) {
             const std::string_view text = texts[index];
+            if (!fromAnsi_) break;  // the texts come from elsewhere
             *field = fromAnsi_(text);
             if (convertsBack_ && !IsPlainAscii(text) && !convertsBack_(*field, text))
                 entry.Kept.push_back({index, *field, std::string(text)});
@@ -186,8 +209,9 @@ Encoded EncodeDataFile(const std::vector<LaunchEntry>& entries, bool templateOnl
                        uint16_t firstDelaySeconds) {
     if (!templateOnly && entries.size() > kMaxRows) return {EncodeProblem::TooManyRows, {}, entries.size(), 0};
     std::string out;
-    // The most the rows can take: only what is written is touched, and the text never moves.
-    out.reserve(kHeaderSize + (templateOnly ? 0 : entries.size() * kMaxRecordSize));
+    // The most the rows can take (and their block, where one may follow): only what is written
+    // is touched, and the text never moves.
+    out.reserve(kHeaderSize + (templateOnly ? 0 : entries.size() * kMaxRecordSize + BlockBound(entries, firstDelaySeconds)));
     out.append(kMagic, sizeof kMagic);
     PutInt16(out, kFormatVersion);
     if (templateOnly) {
@@ -379,10 +403,19 @@ std::optional<Extension> ExtensionDecoder::Finish() {
     return std::move(block_);
 }
 
+namespace {
+
+bool Extended(const Header& header) { return header.version == kExtendedFormatVersion; }
+
+}  // namespace
+
+// Version 110 takes its texts from the block: the records' texts are not converted, which would
+// only put a second copy of every text in fresh memory (most of a large read's cost).
 DataFileDecoder::DataFileDecoder(const Header& header, size_t bytesAfterHeader, FromAnsi fromAnsi,
                                  ConvertsBack convertsBack)
-    : records_(header.count, bytesAfterHeader, std::move(fromAnsi), std::move(convertsBack)) {
-    if (header.version == kExtendedFormatVersion) extension_.emplace(header.count);
+    : records_(header.count, bytesAfterHeader, Extended(header) ? FromAnsi() : std::move(fromAnsi),
+               Extended(header) ? ConvertsBack() : std::move(convertsBack)) {
+    if (Extended(header)) extension_.emplace(header.count);
 }
 
 bool DataFileDecoder::Feed(std::string_view piece) {
@@ -401,6 +434,7 @@ DecodedFile DataFileDecoder::Finish() {
     std::optional<Extension> block = recordsDone_ ? extension_->Finish() : std::nullopt;
     if (!block || block->rows.size() != file.entries.size()) {
         file.extensionDamaged = true;
+        file.entries.clear();  // without texts: the caller reads the records again
         return file;
     }
     file.firstDelaySeconds = block->firstDelaySeconds;
@@ -411,11 +445,6 @@ DecodedFile DataFileDecoder::Finish() {
         entry.WorkingFolder = std::move(row.texts[1]);
         entry.Argument = std::move(row.texts[2]);
         entry.Options = row.options;
-        // The record's bytes are kept only where they are still the field's text.
-        const std::wstring* fields[] = {&entry.PracPath, &entry.WorkingFolder, &entry.Argument};
-        std::erase_if(entry.Kept, [&fields](const FieldBytes& kept) {
-            return kept.field > 2 || *fields[kept.field] != kept.text;
-        });
     }
     return file;
 }
@@ -426,7 +455,9 @@ DecodedFile DecodeDataFile(std::string_view bytes, const FromAnsi& fromAnsi, con
     const std::string_view rest = bytes.size() > kHeaderSize ? bytes.substr(kHeaderSize) : std::string_view();
     DataFileDecoder decoder(header, rest.size(), fromAnsi, convertsBack);
     decoder.Feed(rest);
-    return decoder.Finish();
+    DecodedFile file = decoder.Finish();
+    if (file.extensionDamaged) file.entries = DecodeRecords(bytes, header.count, fromAnsi, convertsBack);
+    return file;
 }
 
 }  // namespace tolvane::launchlist

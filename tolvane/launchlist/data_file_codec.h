@@ -62,7 +62,8 @@ Header DecodeHeader(std::string_view bytes);
 // The records of a file whose bytes after the header come in pieces, as a reader reads them:
 // a record that a piece's end cuts is completed from the next piece. At most `count` records
 // (none for count <= 0); a record the file ends inside is dropped with everything after it.
-// With convertsBack, a field whose text does not convert back to its bytes keeps them
+// Without fromAnsi the texts are left empty (version 110 takes them from its block). With
+// convertsBack, a field whose text does not convert back to its bytes keeps them
 // (LaunchEntry::Kept), so that encoding the rows again gives the bytes that were read.
 class RecordDecoder {
 public:
@@ -121,10 +122,12 @@ private:
 struct DecodedFile {
     std::vector<LaunchEntry> entries;
     uint16_t firstDelaySeconds = 0;
-    // Version 110 whose block was damaged: the records' rows alone were read.
+    // Version 110 whose block was damaged: the records' rows alone count (DecodeDataFile reads
+    // them; DataFileDecoder leaves the entries empty for its caller to read them again).
     bool extensionDamaged = false;
 };
-// The records and, for version 110, the block; the texts and options come from a whole block.
+// The records and, for version 110, the block; the texts and options come from a whole block
+// (the records' texts are then never converted, and no bytes are kept for them).
 class DataFileDecoder {
 public:
     DataFileDecoder(const Header& header, size_t bytesAfterHeader, FromAnsi fromAnsi, ConvertsBack convertsBack = {});

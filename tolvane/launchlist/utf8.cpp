@@ -1,6 +1,7 @@
 // platform-free
 #include "tolvane/launchlist/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tolvane::launchlist {
@@ -45,39 +46,55 @@ struct Lead {
 };
 constexpr Lead kLeads[] = {{0x80, 0x00, 1, 0}, {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
 
+// Calls `take` with each code point of the bytes; false, part way, for bytes that are no such text.
+template <typename Take>
+bool EachCodePoint(std::string_view bytes, Take take) {
+    for (size_t i = 0; i < bytes.size();) {
+        const auto first = static_cast<uint8_t>(bytes[i]);
+        const Lead* lead = nullptr;
+        for (const Lead& candidate : kLeads)
+            if ((first & candidate.mask) == candidate.value) lead = &candidate;
+        if (!lead || bytes.size() - i < lead->length) return false;
+        uint32_t code = first & static_cast<uint8_t>(~lead->mask);
+        for (size_t k = 1; k < lead->length; ++k) {
+            const auto next = static_cast<uint8_t>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < lead->least || code > 0x10FFFF) return false;
+        take(code);
+        i += lead->length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string ToUtf8(std::wstring_view text) {
     std::string out;
-    out.reserve(text.size());
+    AppendUtf8(out, text);
+    return out;
+}
+
+void AppendUtf8(std::string& out, std::wstring_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         uint32_t code = static_cast<uint16_t>(text[i]);
         if (IsHighSurrogate(code) && i + 1 < text.size() && IsLowSurrogate(static_cast<uint16_t>(text[i + 1])))
             code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<uint16_t>(text[++i]) - 0xDC00);
         PutCodePoint(out, code);
     }
-    return out;
 }
 
 std::optional<std::wstring> FromUtf8(std::string_view bytes) {
+    // Plain ASCII, most paths, widens as it is.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+        return std::wstring(bytes.begin(), bytes.end());
+    // Checked and counted first, so that the text takes exactly its length.
+    size_t units = 0;
+    if (!EachCodePoint(bytes, [&units](uint32_t code) { units += code < 0x10000 ? 1 : 2; })) return std::nullopt;
     std::wstring out;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
-        const auto first = static_cast<uint8_t>(bytes[i]);
-        const Lead* lead = nullptr;
-        for (const Lead& candidate : kLeads)
-            if ((first & candidate.mask) == candidate.value) lead = &candidate;
-        if (!lead || bytes.size() - i < lead->length) return std::nullopt;
-        uint32_t code = first & static_cast<uint8_t>(~lead->mask);
-        for (size_t k = 1; k < lead->length; ++k) {
-            const auto next = static_cast<uint8_t>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < lead->least || code > 0x10FFFF) return std::nullopt;
-        PutUtf16(out, code);
-        i += lead->length;
-    }
+    out.reserve(units);
+    EachCodePoint(bytes, [&out](uint32_t code) { PutUtf16(out, code); });
     return out;
 }
 
