@@ -21,24 +21,22 @@ EntryOptions Options(uint16_t delay, WaitMode wait, uint16_t limit, bool admin, 
 TEST(OptionRules, OnlyWhatDiffersFromAPlainStartIsNamed) {
     struct Case {
         EntryOptions options;
-        const wchar_t* shown;
-        const wchar_t* tip;
+        const wchar_t* summary;
     } cases[] = {
-        {EntryOptions{}, L"", L""},
+        {EntryOptions{}, L""},
         // A limit kept while nothing waits changes nothing a run does.
-        {Options(0, WaitMode::None, 300, false, IfRunning::Start), L"", L""},
-        {Options(5, WaitMode::None, 60, false, IfRunning::Start), L"5s later", L"5s later"},
-        {Options(0, WaitMode::InputIdle, 60, false, IfRunning::Start), L"idle", L"idle (max 60s)"},
-        {Options(0, WaitMode::Exit, 3600, false, IfRunning::Start), L"exit", L"exit (max 3600s)"},
-        {Options(0, WaitMode::None, 60, true, IfRunning::Start), L"admin", L"admin"},
-        {Options(0, WaitMode::None, 60, false, IfRunning::BringToFront), L"front", L"front"},
-        {Options(600, WaitMode::Exit, 1, true, IfRunning::Skip), L"600s later, exit, admin, skip",
-         L"600s later, exit (max 1s), admin, skip"},
+        {Options(0, WaitMode::None, 300, false, IfRunning::Start), L""},
+        {Options(5, WaitMode::None, 60, false, IfRunning::Start), L"5s later"},
+        {Options(0, WaitMode::InputIdle, 60, false, IfRunning::Start), L"idle (max 60s)"},
+        {Options(0, WaitMode::Exit, 3600, false, IfRunning::Start), L"exit (max 3600s)"},
+        {Options(0, WaitMode::None, 60, true, IfRunning::Start), L"admin"},
+        {Options(0, WaitMode::None, 60, false, IfRunning::BringToFront), L"front"},
+        {Options(600, WaitMode::Exit, 1, true, IfRunning::Skip), L"600s later, exit (max 1s), admin, skip"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(OptionsSummary(c.options, kTexts, false), c.shown) << testing::PrintToString(std::wstring(c.shown));
-        EXPECT_EQ(OptionsSummary(c.options, kTexts, true), c.tip) << testing::PrintToString(std::wstring(c.tip));
-        EXPECT_EQ(HasStartOptions(c.options), *c.shown != L'\0') << testing::PrintToString(std::wstring(c.shown));
+        const std::wstring summary = c.summary;
+        EXPECT_EQ(OptionsSummary(c.options, kTexts), summary) << testing::PrintToString(summary);
+        EXPECT_EQ(HasStartOptions(c.options), !summary.empty()) << testing::PrintToString(summary);
     }
 }
 

@@ -35,13 +35,12 @@ bool HasStartOptions(const launchlist::EntryOptions& options) {
            options.IfAlreadyRunning != IfRunning::Start;
 }
 
-std::wstring OptionsSummary(const launchlist::EntryOptions& options, const OptionTexts& texts, bool withLimit) {
+std::wstring OptionsSummary(const launchlist::EntryOptions& options, const OptionTexts& texts) {
     std::wstring summary;
     if (options.DelaySeconds > 0) Append(summary, WithNumber(texts.delay, options.DelaySeconds), texts);
     if (options.Wait != WaitMode::None) {
-        std::wstring wait = options.Wait == WaitMode::Exit ? texts.waitExit : texts.waitInputIdle;
-        if (withLimit) wait += WithNumber(texts.waitLimit, options.WaitLimitSeconds);
-        Append(summary, wait, texts);
+        const std::wstring& wait = options.Wait == WaitMode::Exit ? texts.waitExit : texts.waitInputIdle;
+        Append(summary, wait + WithNumber(texts.waitLimit, options.WaitLimitSeconds), texts);
     }
     if (options.RunAsAdministrator) Append(summary, texts.administrator, texts);
     if (options.IfAlreadyRunning == IfRunning::Skip) Append(summary, texts.skipIfRunning, texts);

@@ -1,6 +1,6 @@
 // platform-free
 #pragma once
-// How an entry's start options read in the list, and the seconds the user types for them.
+// How an entry's start options read in the list's tips, and the seconds the user types for them.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,7 +15,7 @@ struct OptionTexts {
     std::wstring delay;         // "%1秒後"
     std::wstring waitInputIdle;
     std::wstring waitExit;
-    std::wstring waitLimit;     // after the wait, in the tip only: "(最長%1秒)"
+    std::wstring waitLimit;     // after the wait: " (最長%1秒)"
     std::wstring administrator;
     std::wstring skipIfRunning;
     std::wstring frontIfRunning;
@@ -26,10 +26,10 @@ struct OptionTexts {
 // not started again while it runs. A limit kept while nothing waits counts for nothing.
 bool HasStartOptions(const launchlist::EntryOptions& options);
 
-// What differs from a plain start, in the order a run meets it: the delay, the wait (with its
-// limit when asked), the administrator, what happens when the program already runs. Empty
-// without start options.
-std::wstring OptionsSummary(const launchlist::EntryOptions& options, const OptionTexts& texts, bool withLimit);
+// What differs from a plain start, in the order a run meets it: the delay, the wait with its
+// limit, the administrator, what happens when the program already runs. Empty without start
+// options.
+std::wstring OptionsSummary(const launchlist::EntryOptions& options, const OptionTexts& texts);
 
 // The seconds a field holds: blanks around it aside, ASCII or full-width digits only, within
 // [least, most]. Nothing for an empty text, any other character or a number out of range.
