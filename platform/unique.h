@@ -63,6 +63,7 @@ inline void CloseKernelHandle(HANDLE h) { CloseHandle(h); }
 inline void CloseFindHandle(HANDLE h) { FindClose(h); }
 inline void DeleteFont(HFONT f) { DeleteObject(f); }
 inline void DeleteIcon(HICON i) { DestroyIcon(i); }
+inline void DeleteBitmap(HBITMAP b) { DeleteObject(b); }
 inline void DeleteMenu(HMENU m) { DestroyMenu(m); }
 inline void DeleteImageList(HIMAGELIST l) { ImageList_Destroy(l); }
 inline void FinishDrop(HDROP d) { DragFinish(d); }
@@ -75,6 +76,7 @@ using UniqueFile = Unique<InvalidTraits<CloseKernelHandle>>;
 using UniqueFind = Unique<InvalidTraits<CloseFindHandle>>;
 using UniqueFont = Unique<NullTraits<HFONT, DeleteFont>>;
 using UniqueIcon = Unique<NullTraits<HICON, DeleteIcon>>;
+using UniqueBitmap = Unique<NullTraits<HBITMAP, DeleteBitmap>>;
 // An image list that no control owns (a control set with LVS_SHAREIMAGELISTS leaves it alone).
 using UniqueImageList = Unique<NullTraits<HIMAGELIST, DeleteImageList>>;
 // A menu that no window owns (a window destroys its own menu bar).

@@ -293,14 +293,14 @@ TEST_F(RowCommands, ARightClickOpensTheRowMenuWithItsItemsForTheSelection) {
     OpenedMenu menu = rightClick(1);  // a right click selects the row under it
     ASSERT_TRUE(menu.shown);
     EXPECT_EQ(menu.items, (std::vector<std::wstring>{L"選択項目を実行(&R)", L"変更(&C)\tCtrl+Enter [grey]",
-                                                     L"上へ(&U)\tAlt+↑", L"下へ(&W)\tAlt+↓", L"実行する(&A)\tSpace",
-                                                     L"削除(&D)"}));
+                                                     L"詳細設定(&O)...\tAlt+Enter", L"上へ(&U)\tAlt+↑",
+                                                     L"下へ(&W)\tAlt+↓", L"実行する(&A)\tSpace", L"削除(&D)"}));
     Select({0});
     DoubleClick(0);
     menu = rightClick(0);
     EXPECT_EQ(menu.items, (std::vector<std::wstring>{L"選択項目を実行(&R)", L"変更(&C)\tCtrl+Enter",
-                                                     L"上へ(&U)\tAlt+↑ [grey]", L"下へ(&W)\tAlt+↓",
-                                                     L"実行する(&A)\tSpace [check]", L"削除(&D)"}));
+                                                     L"詳細設定(&O)...\tAlt+Enter", L"上へ(&U)\tAlt+↑ [grey]",
+                                                     L"下へ(&W)\tAlt+↓", L"実行する(&A)\tSpace [check]", L"削除(&D)"}));
     // The context-menu key opens the same menu.
     OpenedMenu keyed;
     opened = &keyed;

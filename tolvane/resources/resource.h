@@ -15,6 +15,8 @@
 #define IDD_RUN_PROGRESS 150
 #define IDC_PROGRESS_TEXT 3201
 #define IDC_PROGRESS_STATUS 3202
+// The start options of the selected rows.
+#define IDD_ENTRY_OPTIONS 140
 
 // String table.
 #define IDS_PRODUCT 1
@@ -130,6 +132,20 @@
 #define IDS_PROGRESS_DELAY 1081
 #define IDS_PROGRESS_WAIT_IDLE 1082
 #define IDS_PROGRESS_WAIT_EXIT 1083
+// The start options: the summary's words in the rows' tips, the messages.
+#define IDS_OPTIONS_DELAY 1062
+#define IDS_OPTIONS_WAIT_INPUT_IDLE 1063
+#define IDS_OPTIONS_WAIT_EXIT 1064
+#define IDS_OPTIONS_WAIT_LIMIT 1065
+#define IDS_OPTIONS_ADMINISTRATOR 1066
+#define IDS_OPTIONS_SKIP_IF_RUNNING 1067
+#define IDS_OPTIONS_FRONT_IF_RUNNING 1068
+#define IDS_OPTIONS_SEPARATOR 1069
+#define IDS_OPTIONS_TIP 1070
+#define IDS_BAD_DELAY 1071
+#define IDS_BAD_WAIT_LIMIT 1072
+#define IDS_ASK_FIRST_DELAY 1073
+#define IDS_BAD_FIRST_DELAY 1074
 
 // Menu commands.
 #define IDM_FILE_NEW 2001
@@ -150,6 +166,9 @@
 #define IDM_POPUP_MOVE_UP 2024
 #define IDM_POPUP_MOVE_DOWN 2025
 #define IDM_POPUP_RUN_STATE 2026
+// The selected rows' start options (Alt+Enter) and the list's delay before its first entry.
+#define IDM_POPUP_OPTIONS 2027
+#define IDM_FILE_FIRST_DELAY 2028
 // The recent data files of the File menu (added at run time) and the separator above them.
 #define IDM_FILE_RECENT_SEPARATOR 2050
 #define IDM_FILE_RECENT_1 2051
@@ -177,3 +196,18 @@
 // Controls of the input box.
 #define IDC_INPUT_PROMPT 3101
 #define IDC_INPUT_ANSWER 3102
+
+// Controls of the options dialog.
+#define IDC_OPTIONS_DELAY 3110
+#define IDC_OPTIONS_DELAY_SPIN 3111
+#define IDC_OPTIONS_WAIT_NONE 3112
+#define IDC_OPTIONS_WAIT_INPUT_IDLE 3113
+#define IDC_OPTIONS_WAIT_EXIT 3114
+#define IDC_OPTIONS_LIMIT_LABEL 3115
+#define IDC_OPTIONS_LIMIT 3116
+#define IDC_OPTIONS_LIMIT_SPIN 3117
+#define IDC_OPTIONS_LIMIT_UNIT 3118
+#define IDC_OPTIONS_ADMINISTRATOR 3119
+#define IDC_OPTIONS_IF_RUNNING_START 3120
+#define IDC_OPTIONS_IF_RUNNING_SKIP 3121
+#define IDC_OPTIONS_IF_RUNNING_FRONT 3122

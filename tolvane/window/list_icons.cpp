@@ -14,6 +14,9 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/launch_rules.h"
 #include "tolvane/window/frm_main.h"
+#include "tolvane/window/list_view.h"
+#include "tolvane/window/option_rules.h"
+#include "tolvane/window/options_badge.h"
 
 namespace tolvane::window {
 
@@ -185,6 +188,10 @@ void ListIcons::Start() {
     for (const wchar_t* icon : {IDI_APPLICATION, IDI_WARNING})
         ImageList_ReplaceIcon(images_.get(), -1,
                               static_cast<HICON>(LoadImageW(nullptr, icon, IMAGE_ICON, cx, cy, LR_SHARED)));
+    // Drawn by the program after the row, not as the view's overlay: Wine draws no overlay over
+    // an icon with an alpha channel.
+    const platform::UniqueIcon badge = MakeOptionsBadge(cx, cy);
+    badged_ = badge && ImageList_ReplaceIcon(images_.get(), -1, badge.get()) == kOptionsBadgeImage;
     shared_ = std::make_shared<Shared>();
     shared_->owner = owner_;
     auto* parameter = new std::shared_ptr<Shared>(shared_);
@@ -328,13 +335,19 @@ bool EntryMissing(const FrmMain& form, size_t row) {
 
 namespace {
 
+// What is missing replaces the list view's own tip (the whole text of a cut-off cell); the
+// options follow either.
 void FillInfoTip(const FrmMain& form, NMLVGETINFOTIPW& tip) {
     if (!form.icons || tip.pszText == nullptr || tip.cchTextMax <= 0) return;
     if (tip.iItem < 0 || static_cast<size_t>(tip.iItem) >= form.list.Count()) return;
-    const EntryState state = form.icons->StateOf(form.list.At(static_cast<size_t>(tip.iItem)), ListFolder(form), true);
-    if (!state.missing) return;  // the list view's own tip: the whole text of a cut-off cell
-    const size_t length = std::min(state.tip.size(), static_cast<size_t>(tip.cchTextMax - 1));
-    state.tip.copy(tip.pszText, length);
+    const launchlist::LaunchEntry& entry = form.list.At(static_cast<size_t>(tip.iItem));
+    const EntryState state = form.icons->StateOf(entry, ListFolder(form), true);
+    const std::wstring options = OptionsTip(entry);
+    if (!state.missing && options.empty()) return;
+    std::wstring text = state.missing ? state.tip : std::wstring(tip.pszText);
+    if (!options.empty()) text += (text.empty() ? L"" : L"\n") + options;
+    const size_t length = std::min(text.size(), static_cast<size_t>(tip.cchTextMax - 1));
+    text.copy(tip.pszText, length);
     tip.pszText[length] = L'\0';
 }
 
@@ -344,6 +357,18 @@ void FillCellImage(const FrmMain& form, LVITEMW& item) {
     if (!form.icons || item.iSubItem != 0 || item.iItem < 0 || static_cast<size_t>(item.iItem) >= form.list.Count())
         return;
     item.iImage = form.icons->ImageOf(form.list.At(static_cast<size_t>(item.iItem)), ListFolder(form));
+}
+
+void ListIcons::DrawOptionsBadge(HDC dc, const RECT& icon) const {
+    if (badged_) ImageList_Draw(images_.get(), kOptionsBadgeImage, dc, icon.left, icon.top, ILD_TRANSPARENT);
+}
+
+void DrawRowBadge(const FrmMain& form, size_t row, HDC dc) {
+    if (!form.icons || row >= form.list.Count() || !HasStartOptions(form.list.At(row).Options)) return;
+    RECT icon{};
+    icon.left = LVIR_ICON;
+    if (SendMessageW(form.Control(Control::lvwPracSoft), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&icon)))
+        form.icons->DrawOptionsBadge(dc, icon);
 }
 
 bool HandleIconNotify(FrmMain& form, NMHDR& header, LRESULT& result) {

@@ -51,6 +51,10 @@ public:
     // The images every list has: until known, and missing.
     static constexpr int kNeutralImage = 0;
     static constexpr int kWarningImage = 1;
+    // The badge over the icon of an entry with start options.
+    static constexpr int kOptionsBadgeImage = 2;
+    // Draws the badge over the icon in this rectangle, once the images are there.
+    void DrawOptionsBadge(HDC dc, const RECT& icon) const;
 
     // What the thread is asked about a path, and what it shared with the list.
     enum class What { File, BareName, Url, Folder };
@@ -79,6 +83,7 @@ private:
     HWND owner_;
     platform::UniqueImageList images_;
     bool started_ = false;
+    bool badged_ = false;  // the badge image is in the list
     bool wakePosted_ = false;  // WM_LIST_ICONS is on its way to wake the thread
     std::unordered_map<int, int> systemImages_;  // the system's image index to ours
     std::unordered_map<std::wstring, Known> files_, folders_;
@@ -91,6 +96,8 @@ private:
 // The handlers: LVN_GETDISPINFOW's image, LVN_GETINFOTIPW of lvwPracSoft, the thread's
 // message and the window's activation.
 void FillCellImage(const FrmMain& form, LVITEMW& item);
+// After the row is drawn: the badge over its icon when it has start options.
+void DrawRowBadge(const FrmMain& form, size_t row, HDC dc);
 bool HandleIconNotify(FrmMain& form, NMHDR& header, LRESULT& result);
 // Whether the row's file or working folder is known to be missing.
 bool EntryMissing(const FrmMain& form, size_t row);

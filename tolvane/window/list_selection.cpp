@@ -5,6 +5,8 @@
 #include <tuple>
 #include <utility>
 
+#include "tolvane/window/list_view.h"
+
 namespace tolvane::window {
 namespace {
 
@@ -23,6 +25,13 @@ std::vector<size_t> SelectedRows(HWND list) {
     for (int i = ListView_GetNextItem(list, -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(list, i, LVNI_SELECTED))
         rows.push_back(static_cast<size_t>(i));
     return rows;
+}
+
+std::optional<size_t> LeadingRow(HWND list, const std::vector<size_t>& selected) {
+    if (selected.empty()) return std::nullopt;
+    const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+    if (focused >= 0 && ListView_GetItemState(list, focused, LVIS_SELECTED) != 0) return static_cast<size_t>(focused);
+    return selected.front();
 }
 
 void ClearSelection(HWND list) {
@@ -56,9 +65,16 @@ void ShiftSelectionForInsert(FrmMain& form, size_t inserted, const std::vector<s
 PlacingSelection::PlacingSelection(FrmMain& form) : form_(form), was_(std::exchange(form.placingSelection, true)) {}
 PlacingSelection::~PlacingSelection() { form_.placingSelection = was_; }
 
+namespace {
+auto Fields(const launchlist::LaunchEntry& e) {
+    const launchlist::EntryOptions& o = e.Options;
+    return std::tie(e.PracPath, e.WorkingFolder, e.Argument, e.WindowState, e.PracState, o.DelaySeconds, o.Wait,
+                    o.WaitLimitSeconds, o.RunAsAdministrator, o.IfAlreadyRunning);
+}
+}  // namespace
+
 bool EntryOrder::operator()(const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) const {
-    return std::tie(a.PracPath, a.WorkingFolder, a.Argument, a.WindowState, a.PracState) <
-           std::tie(b.PracPath, b.WorkingFolder, b.Argument, b.WindowState, b.PracState);
+    return Fields(a) < Fields(b);
 }
 
 EntryCounts SelectedEntries(const FrmMain& form) {
@@ -79,6 +95,27 @@ void SelectEntries(FrmMain& form, EntryCounts counts) {
         if (first < 0) first = static_cast<int>(row);
     }
     FocusRow(list, first);
+}
+
+void EditSelectedRows(FrmMain& form, const std::vector<size_t>& selected,
+                      const std::function<void(launchlist::LaunchEntry&)>& edit) {
+    HWND list = ListOf(form);
+    // Sorted on what changes, the rows may move: they are found again by their new values.
+    EntryCounts counts;
+    for (size_t row : selected) {
+        launchlist::LaunchEntry entry = form.list.At(row);
+        edit(entry);
+        ++counts[entry];
+    }
+    form.list.EditRows(selected, edit);
+    form.list.ListChanged = true;
+    if (form.list.Ordered()) {
+        ClearSelection(list);
+        RefreshListView(form);
+        SelectEntries(form, std::move(counts));
+        return;
+    }
+    RefreshListView(form);
 }
 
 }  // namespace tolvane::window

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "platform/text.h"
+#include "tolvane/resources/resource.h"
 #include "tolvane/window/list_icons.h"
+#include "tolvane/window/option_rules.h"
 #include "tolvane/window/sort_key_rules.h"
 
 namespace tolvane::window {
@@ -33,7 +35,22 @@ std::string SortKeyOf(const std::wstring& text) {
     return window::SortKeyOf(text, textKey);
 }
 
+// The summary's words, read once.
+const OptionTexts& ProgramOptionTexts() {
+    using platform::LoadText;
+    static const OptionTexts texts{LoadText(IDS_OPTIONS_DELAY),          LoadText(IDS_OPTIONS_WAIT_INPUT_IDLE),
+                                   LoadText(IDS_OPTIONS_WAIT_EXIT),      LoadText(IDS_OPTIONS_WAIT_LIMIT),
+                                   LoadText(IDS_OPTIONS_ADMINISTRATOR),  LoadText(IDS_OPTIONS_SKIP_IF_RUNNING),
+                                   LoadText(IDS_OPTIONS_FRONT_IF_RUNNING), LoadText(IDS_OPTIONS_SEPARATOR)};
+    return texts;
+}
+
 }  // namespace
+
+std::wstring OptionsTip(const launchlist::LaunchEntry& entry) {
+    const std::wstring summary = OptionsSummary(entry.Options, ProgramOptionTexts());
+    return summary.empty() ? summary : platform::LoadText(IDS_OPTIONS_TIP) + summary;
+}
 
 // The row's texts, and the labels of its two codes (an unknown window state shows nothing).
 std::wstring CellText(const launchlist::LaunchEntry& entry, int column) {
@@ -145,14 +162,19 @@ HFONT EditedRowFont(FrmMain& form) {
 
 LRESULT RowCustomDraw(FrmMain& form, NMLVCUSTOMDRAW& draw) {
     if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
-    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
     const size_t row = draw.nmcd.dwItemSpec;
+    if (draw.nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
+        DrawRowBadge(form, row, draw.nmcd.hdc);
+        return CDRF_DODEFAULT;
+    }
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
     const bool missing = EntryMissing(form, row);
     const bool edited = form.list.Marked() == row;
-    if (!missing && !edited) return CDRF_DODEFAULT;
+    const LRESULT badge = row < form.list.Count() && HasStartOptions(form.list.At(row).Options) ? CDRF_NOTIFYPOSTPAINT : 0;
+    if (!missing && !edited) return CDRF_DODEFAULT | badge;
     if (missing) draw.clrText = GetSysColor(COLOR_GRAYTEXT);
     if (edited) SelectObject(draw.nmcd.hdc, EditedRowFont(form));  // the row "変更" writes into
-    return CDRF_NEWFONT;
+    return CDRF_NEWFONT | badge;
 }
 
 }  // namespace tolvane::window

@@ -12,6 +12,8 @@ namespace tolvane::window {
 
 // The text a cell of the row shows (column 0 to 4).
 std::wstring CellText(const launchlist::LaunchEntry& entry, int column);
+// The row's start options for its tip, with the wait's limit; empty without any.
+std::wstring OptionsTip(const launchlist::LaunchEntry& entry);
 // Keeps the list sorted on the form's sort column and direction, comparing the texts as the
 // shell compares file names; arranged by hand, the rows stay where they are.
 void ApplySortOrder(FrmMain& form);
@@ -20,7 +22,8 @@ void ApplySortOrder(FrmMain& form);
 void RefreshListView(FrmMain& form);
 // LVN_GETDISPINFOW: the text of one cell.
 void FillCellText(const FrmMain& form, NMLVDISPINFOW& info);
-// NM_CUSTOMDRAW: a missing entry in grey, the row being edited in bold.
+// NM_CUSTOMDRAW: a missing entry in grey, the row being edited in bold, the options badge over
+// the icon of a row with start options.
 LRESULT RowCustomDraw(FrmMain& form, NMLVCUSTOMDRAW& draw);
 
 }  // namespace tolvane::window

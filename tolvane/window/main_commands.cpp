@@ -9,6 +9,7 @@
 #include "tolvane/window/file_drop.h"
 #include "tolvane/window/help.h"
 #include "tolvane/window/list_editing.h"
+#include "tolvane/window/option_commands.h"
 #include "tolvane/window/row_commands.h"
 #include "tolvane/window/run_commands.h"
 
@@ -33,12 +34,14 @@ const Command kCommands[] = {
     {IDM_HELP_ON_HELP, mnuHelponHelp_Click},
     {IDM_HELP_ABOUT, mnuHelpAbout_Click},
     {IDM_FILE_RUN, mnuFileRun_Click},
+    {IDM_FILE_FIRST_DELAY, mnuFileFirstDelay_Click},
     {IDM_POPUP_DELETE, mnuRightClickPopupDelete_Click},
     {IDM_POPUP_RUN, mnuRightClickPopupRun_Click},
     {IDM_POPUP_CHANGE, mnuRightClickPopupChange_Click},
     {IDM_POPUP_MOVE_UP, mnuRightClickPopupMoveUp_Click},
     {IDM_POPUP_MOVE_DOWN, mnuRightClickPopupMoveDown_Click},
     {IDM_POPUP_RUN_STATE, mnuRightClickPopupRunState_Click},
+    {IDM_POPUP_OPTIONS, mnuRightClickPopupOptions_Click},
     {IDC_CMD_ADDITION, cmdAddition_Click},
     {IDC_CMD_REFERENCE, paths::cmdReference_Click},
     {IDM_EDIT_PASTE, mnuEditPaste_Click},

@@ -21,15 +21,6 @@ void RedrawRow(const FrmMain& form, std::optional<size_t> row) {
     if (row) ListView_RedrawItems(ListOf(form), static_cast<int>(*row), static_cast<int>(*row));
 }
 
-// The row the run-state switch follows: the focused row when it is selected, else the first
-// selected row; nothing without a selection.
-std::optional<size_t> LeadingRow(HWND list, const std::vector<size_t>& selected) {
-    if (selected.empty()) return std::nullopt;
-    const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
-    if (focused >= 0 && ListView_GetItemState(list, focused, LVIS_SELECTED) != 0) return static_cast<size_t>(focused);
-    return selected.front();
-}
-
 // The list from now on keeps the order the user gives it: no sort column, no arrow.
 void KeepArrangedOrder(FrmMain& form) {
     if (form.sortKey == kSortAsArranged) return;
@@ -81,6 +72,7 @@ void mnuRightClickPopupChange_Click(FrmMain& form) {
     launchlist::LaunchEntry edited = EntryOfFields(form);
     form.list.EditRows({*row}, [&edited](launchlist::LaunchEntry& entry) {
         edited.Kept = std::move(entry.Kept);  // bytes of a field left as read are written as read
+        edited.Options = entry.Options;       // the fields do not show them
         entry = std::move(edited);
     });
     form.list.ListChanged = true;
@@ -96,22 +88,7 @@ void mnuRightClickPopupRunState_Click(FrmMain& form) {
     const uint8_t state = form.list.At(*leading).PracState == launchlist::kRun
                               ? launchlist::kStop
                               : launchlist::kRun;
-    // Sorted on the run state, the rows may move: they are found again by their new values.
-    EntryCounts counts;
-    for (size_t row : selected) {
-        launchlist::LaunchEntry entry = form.list.At(row);
-        entry.PracState = state;
-        ++counts[entry];
-    }
-    form.list.EditRows(selected, [state](launchlist::LaunchEntry& entry) { entry.PracState = state; });
-    form.list.ListChanged = true;
-    if (form.list.Ordered()) {
-        ClearSelection(list);
-        RefreshListView(form);
-        SelectEntries(form, std::move(counts));
-        return;
-    }
-    RefreshListView(form);
+    EditSelectedRows(form, selected, [state](launchlist::LaunchEntry& entry) { entry.PracState = state; });
 }
 
 void mnuRightClickPopupMoveUp_Click(FrmMain& form) { MoveSelectedRows(form, -1); }
@@ -125,6 +102,7 @@ void ShowListMenu(FrmMain& form, POINT at) {
     const MenuItemState states[] = {
         {IDM_POPUP_RUN, any},
         {IDM_POPUP_CHANGE, form.list.Marked().has_value()},
+        {IDM_POPUP_OPTIONS, any},
         {IDM_POPUP_MOVE_UP, any && selected.front() > 0},
         {IDM_POPUP_MOVE_DOWN, any && selected.back() + 1 < form.list.Count()},
         {IDM_POPUP_RUN_STATE, any},

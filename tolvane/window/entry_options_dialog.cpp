@@ -1,0 +1,189 @@
+#include "tolvane/window/entry_options_dialog.h"
+
+#include <commctrl.h>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "platform/failure.h"
+#include "platform/prompts.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "tolvane/resources/resource.h"
+#include "tolvane/window/option_rules.h"
+
+namespace tolvane::window {
+namespace {
+
+using launchlist::EntryOptions;
+using launchlist::IfRunning;
+using launchlist::WaitMode;
+
+EntryOptionsAnswerer& Answerer() {
+    static EntryOptionsAnswerer answerer;
+    return answerer;
+}
+
+// A seconds field with its up-down control, its range and the message that refuses it.
+struct SecondsField {
+    int edit;
+    int spin;
+    uint16_t least;
+    uint16_t most;
+    UINT refusal;
+};
+constexpr SecondsField kDelay{IDC_OPTIONS_DELAY, IDC_OPTIONS_DELAY_SPIN, 0, launchlist::kMaxDelaySeconds, IDS_BAD_DELAY};
+constexpr SecondsField kLimit{IDC_OPTIONS_LIMIT, IDC_OPTIONS_LIMIT_SPIN, launchlist::kMinWaitLimitSeconds,
+                              launchlist::kMaxWaitLimitSeconds, IDS_BAD_WAIT_LIMIT};
+
+template <typename Value>
+struct RadioButton {
+    Value value;
+    int id;
+};
+constexpr RadioButton<WaitMode> kWaitButtons[] = {
+    {WaitMode::None, IDC_OPTIONS_WAIT_NONE},
+    {WaitMode::InputIdle, IDC_OPTIONS_WAIT_INPUT_IDLE},
+    {WaitMode::Exit, IDC_OPTIONS_WAIT_EXIT},
+};
+constexpr RadioButton<IfRunning> kIfRunningButtons[] = {
+    {IfRunning::Start, IDC_OPTIONS_IF_RUNNING_START},
+    {IfRunning::Skip, IDC_OPTIONS_IF_RUNNING_SKIP},
+    {IfRunning::BringToFront, IDC_OPTIONS_IF_RUNNING_FRONT},
+};
+// The limit means something only while a wait is chosen.
+constexpr int kLimitControls[] = {IDC_OPTIONS_LIMIT_LABEL, IDC_OPTIONS_LIMIT, IDC_OPTIONS_LIMIT_SPIN,
+                                  IDC_OPTIONS_LIMIT_UNIT};
+
+template <typename Value, size_t N>
+void CheckButton(HWND dialog, const RadioButton<Value> (&buttons)[N], Value value) {
+    for (const auto& button : buttons) CheckDlgButton(dialog, button.id, button.value == value ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// The checked button's value; the first one's when none is (an unknown stored code).
+template <typename Value, size_t N>
+Value CheckedValue(HWND dialog, const RadioButton<Value> (&buttons)[N]) {
+    for (const auto& button : buttons)
+        if (IsDlgButtonChecked(dialog, button.id) == BST_CHECKED) return button.value;
+    return buttons[0].value;
+}
+
+void ShowSeconds(HWND dialog, const SecondsField& field, uint16_t seconds) {
+    SendDlgItemMessageW(dialog, field.spin, UDM_SETRANGE32, field.least, field.most);
+    SendDlgItemMessageW(dialog, field.spin, UDM_SETPOS32, 0, seconds);
+    SetDlgItemTextW(dialog, field.edit, std::to_wstring(seconds).c_str());
+}
+
+std::optional<uint16_t> ReadSeconds(HWND dialog, const SecondsField& field) {
+    return ParseSeconds(platform::WindowText(GetDlgItem(dialog, field.edit)), field.least, field.most);
+}
+
+// The message, then the field's text selected so that typing replaces it.
+void RefuseSeconds(HWND dialog, const SecondsField& field) {
+    platform::ShowTextMessage(dialog, field.refusal, MB_OK | MB_ICONEXCLAMATION);
+    const HWND edit = GetDlgItem(dialog, field.edit);
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+void EnableLimit(HWND dialog) {
+    const bool waits = CheckedValue(dialog, kWaitButtons) != WaitMode::None;
+    for (int id : kLimitControls) EnableWindow(GetDlgItem(dialog, id), waits);
+}
+
+void ShowOptions(HWND dialog, const EntryOptions& options) {
+    ShowSeconds(dialog, kDelay, options.DelaySeconds);
+    CheckButton(dialog, kWaitButtons, options.Wait);
+    ShowSeconds(dialog, kLimit, options.WaitLimitSeconds);
+    CheckDlgButton(dialog, IDC_OPTIONS_ADMINISTRATOR, options.RunAsAdministrator ? BST_CHECKED : BST_UNCHECKED);
+    CheckButton(dialog, kIfRunningButtons, options.IfAlreadyRunning);
+    EnableLimit(dialog);
+}
+
+// The options as the dialog shows them into `options`; false after refusing a field. A limit
+// while nothing waits is neither read nor refused: it keeps what the entry had.
+bool TakeOptions(HWND dialog, EntryOptions& options) {
+    const std::optional<uint16_t> delay = ReadSeconds(dialog, kDelay);
+    if (!delay) {
+        RefuseSeconds(dialog, kDelay);
+        return false;
+    }
+    const WaitMode wait = CheckedValue(dialog, kWaitButtons);
+    if (wait != WaitMode::None) {
+        const std::optional<uint16_t> limit = ReadSeconds(dialog, kLimit);
+        if (!limit) {
+            RefuseSeconds(dialog, kLimit);
+            return false;
+        }
+        options.WaitLimitSeconds = *limit;
+    }
+    options.DelaySeconds = *delay;
+    options.Wait = wait;
+    options.RunAsAdministrator = IsDlgButtonChecked(dialog, IDC_OPTIONS_ADMINISTRATOR) == BST_CHECKED;
+    options.IfAlreadyRunning = CheckedValue(dialog, kIfRunningButtons);
+    return true;
+}
+
+// What the dialog procedure works on; lives on the caller's stack.
+struct DialogState {
+    EntryOptions options;
+    // A failure inside the procedure waits here until the dialog has ended: no exception may
+    // cross the system's callback.
+    std::exception_ptr failure;
+};
+
+INT_PTR Command(HWND dialog, DialogState& state, WORD id) {
+    switch (id) {
+        case IDC_OPTIONS_WAIT_NONE:
+        case IDC_OPTIONS_WAIT_INPUT_IDLE:
+        case IDC_OPTIONS_WAIT_EXIT:
+            EnableLimit(dialog);
+            return TRUE;
+        case IDOK:
+            if (TakeOptions(dialog, state.options)) EndDialog(dialog, IDOK);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK OptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    try {
+        if (message == WM_INITDIALOG) {
+            state = reinterpret_cast<DialogState*>(lParam);
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            ShowOptions(dialog, state->options);
+            return TRUE;  // the focus to the first field
+        }
+        if (message == WM_COMMAND && state) return Command(dialog, *state, LOWORD(wParam));
+    } catch (...) {
+        if (state) state->failure = std::current_exception();
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+std::optional<EntryOptions> ShowEntryOptionsDialog(HWND owner, const EntryOptions& shown) {
+    if (Answerer()) return Answerer()(shown);
+    // The editor registers the list view's classes at its start; the up-down is this dialog's own.
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&controls);
+    DialogState state{shown, nullptr};
+    const INT_PTR pressed = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ENTRY_OPTIONS), owner,
+                                            OptionsProcedure, reinterpret_cast<LPARAM>(&state));
+    if (state.failure) std::rethrow_exception(state.failure);
+    if (pressed == -1) throw platform::Failure(platform::kInvalidArgument, platform::DescribeError(GetLastError()));
+    if (pressed != IDOK) return std::nullopt;
+    return state.options;
+}
+
+void SetEntryOptionsAnswerer(EntryOptionsAnswerer answerer) { Answerer() = std::move(answerer); }
+
+}  // namespace tolvane::window

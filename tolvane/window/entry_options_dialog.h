@@ -1,0 +1,21 @@
+#pragma once
+// The options dialog: how the selected rows start beyond their window state.
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+
+#include "tolvane/launchlist/launch_list.h"
+
+namespace tolvane::window {
+
+// Shows the options modally over the owner; the chosen options on OK, nothing on Cancel. Out of
+// range seconds are refused on OK with a message and the focus in their field. With an answerer
+// installed, its answer instead. Throws failure 5 when the dialog cannot be shown.
+std::optional<launchlist::EntryOptions> ShowEntryOptionsDialog(HWND owner, const launchlist::EntryOptions& shown);
+
+// Tests answer in the user's place: the options shown in, the chosen ones or nothing (Cancel) out.
+using EntryOptionsAnswerer = std::function<std::optional<launchlist::EntryOptions>(const launchlist::EntryOptions&)>;
+void SetEntryOptionsAnswerer(EntryOptionsAnswerer answerer);
+
+}  // namespace tolvane::window
