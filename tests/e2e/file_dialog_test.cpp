@@ -22,17 +22,7 @@ const wchar_t kNode[] = L"Software\\VB and VBA Program Settings\\Morvik";
 // to its edit (Windows and Wine 8), or the edit edt1 of older templates.
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kFileNameEdit = 0x480;
-constexpr DWORD kPollMs = 20;
-
-template <typename Done>
-bool PollUntil(DWORD timeoutMs, Done done) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (done()) return true;
-        if (GetTickCount64() >= deadline) return done();
-        Sleep(kPollMs);
-    }
-}
+using e2e::PollUntil;
 
 std::string ReadBytes(const std::wstring& path) {
     platform::UniqueFile f(

@@ -26,17 +26,7 @@ namespace {
 const wchar_t kMainClass[] = L"TolvaneMainWindow";
 const wchar_t kNode[] = L"Software\\VB and VBA Program Settings\\Morvik";
 const wchar_t kUserClasses[] = L"Software\\Classes\\";
-constexpr DWORD kPollMs = 20;
-
-template <typename Done>
-bool PollUntil(DWORD timeoutMs, Done done) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (done()) return true;
-        if (GetTickCount64() >= deadline) return done();
-        Sleep(kPollMs);
-    }
-}
+using e2e::PollUntil;
 
 bool FileExists(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());

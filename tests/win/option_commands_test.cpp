@@ -61,34 +61,9 @@ public:
     std::vector<EntryOptions> shown;
 };
 
-class OptionCommands : public testsupport::FormTest {
+class OptionCommands : public testsupport::ListTest {
 protected:
-    // Alt+Enter as the keyboard gives it to the list, through the program's loop.
-    void AltEnter() {
-        SetFocus(List());
-        BYTE state[256];
-        GetKeyboardState(state);
-        BYTE held[256];
-        std::copy(std::begin(state), std::end(state), held);
-        held[VK_MENU] = held[VK_LMENU] = 0x80;
-        SetKeyboardState(held);
-        PostMessageW(List(), WM_SYSKEYDOWN, VK_RETURN, 0x20000001);
-        Pump();
-        PostMessageW(List(), WM_SYSKEYUP, VK_RETURN, 0xE0000001);
-        Pump();
-        SetKeyboardState(state);
-    }
-    void Load(std::vector<LaunchEntry> rows) {
-        form->list.AddRead(std::move(rows));
-        window::RefreshListView(*form);
-        form->list.ListChanged = false;
-    }
-    // The first row is focused.
-    void Select(std::initializer_list<int> rows) {
-        ListView_SetItemState(List(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        for (int row : rows) ListView_SetItemState(List(), row, LVIS_SELECTED, LVIS_SELECTED);
-        if (rows.size() > 0) ListView_SetItemState(List(), *rows.begin(), LVIS_FOCUSED, LVIS_FOCUSED);
-    }
+    void AltEnter() { Key(List(), VK_RETURN, kAlt); }
     std::vector<int> SelectedRows() {
         std::vector<int> rows;
         for (int i = ListView_GetNextItem(List(), -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(List(), i, LVNI_SELECTED))

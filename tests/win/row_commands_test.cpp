@@ -34,40 +34,8 @@ LaunchEntry Entry(const wchar_t* path, uint8_t run = launchlist::kRun) {
     return LaunchEntry{path, L"", L"", launchlist::kNormal, run};
 }
 
-class RowCommands : public testsupport::FormTest {
+class RowCommands : public testsupport::ListTest {
 protected:
-    enum Modifier { kNone, kCtrl, kAlt };
-    // A key as the keyboard gives it to the focused control, modifiers held.
-    void Key(HWND target, WPARAM key, Modifier modifier = kNone) {
-        SetFocus(target);
-        BYTE state[256];
-        GetKeyboardState(state);
-        BYTE held[256];
-        std::copy(std::begin(state), std::end(state), held);
-        if (modifier == kCtrl) held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
-        if (modifier == kAlt) held[VK_MENU] = held[VK_LMENU] = 0x80;
-        SetKeyboardState(held);
-        const UINT down = modifier == kAlt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-        const LPARAM context = modifier == kAlt ? 0x20000000 : 0;
-        PostMessageW(target, down, key, 1 | context);
-        Pump();
-        PostMessageW(target, down + 1, key, 0xC0000001 | context);
-        Pump();
-        SetKeyboardState(state);
-    }
-
-    void Load(std::vector<LaunchEntry> rows) {
-        form->list.AddRead(std::move(rows));
-        window::RefreshListView(*form);
-        form->list.ListChanged = false;
-    }
-
-    void Select(std::initializer_list<int> rows) {
-        ListView_SetItemState(List(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        for (int row : rows) ListView_SetItemState(List(), row, LVIS_SELECTED, LVIS_SELECTED);
-        if (rows.size() > 0) ListView_SetItemState(List(), *rows.begin(), LVIS_FOCUSED, LVIS_FOCUSED);
-    }
-
     std::vector<std::wstring> Paths() {
         std::vector<std::wstring> paths;
         for (int i = 0; i < ListView_GetItemCount(List()); ++i) {

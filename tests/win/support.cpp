@@ -1,7 +1,12 @@
 #include "tests/win/support.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
 #include "platform/registry.h"
 #include "tolvane/startup/program.h"
+#include "tolvane/window/list_view.h"
 
 namespace testsupport {
 
@@ -71,5 +76,35 @@ RecordedPrompts::RecordedPrompts(int answer) {
 }
 
 RecordedPrompts::~RecordedPrompts() { platform::SetMessageBoxAnswerer(nullptr); }
+
+void ListTest::Key(HWND target, WPARAM key, Modifier modifier) {
+    SetFocus(target);
+    BYTE state[256];
+    GetKeyboardState(state);
+    BYTE held[256];
+    std::copy(std::begin(state), std::end(state), held);
+    if (modifier == kCtrl) held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+    if (modifier == kAlt) held[VK_MENU] = held[VK_LMENU] = 0x80;
+    SetKeyboardState(held);
+    const UINT down = modifier == kAlt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    const LPARAM context = modifier == kAlt ? 0x20000000 : 0;
+    PostMessageW(target, down, key, 1 | context);
+    Pump();
+    PostMessageW(target, down + 1, key, 0xC0000001 | context);
+    Pump();
+    SetKeyboardState(state);
+}
+
+void ListTest::Load(std::vector<tolvane::launchlist::LaunchEntry> rows) {
+    form->list.AddRead(std::move(rows));
+    tolvane::window::RefreshListView(*form);
+    form->list.ListChanged = false;
+}
+
+void ListTest::Select(std::initializer_list<int> rows) {
+    ListView_SetItemState(List(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (int row : rows) ListView_SetItemState(List(), row, LVIS_SELECTED, LVIS_SELECTED);
+    if (rows.size() > 0) ListView_SetItemState(List(), *rows.begin(), LVIS_FOCUSED, LVIS_FOCUSED);
+}
 
 }  // namespace testsupport

@@ -37,6 +37,19 @@ protected:
 
     std::unique_ptr<tolvane::window::FrmMain> form;
 };
+// A test on the list's rows: loads them as a file would, selects them, presses keys.
+class ListTest : public FormTest {
+protected:
+    enum Modifier { kNone, kCtrl, kAlt };
+    // A key as the keyboard gives it to the control (focused first), modifiers held, through
+    // the program's loop.
+    void Key(HWND target, WPARAM key, Modifier modifier = kNone);
+    // The rows as read from a file: the list is left unchanged.
+    void Load(std::vector<tolvane::launchlist::LaunchEntry> rows);
+    // These rows selected, the first of them focused.
+    void Select(std::initializer_list<int> rows);
+};
+
 std::optional<std::wstring> StoredValue(const std::wstring& section, const std::wstring& key);
 void StoreValue(const std::wstring& section, const std::wstring& key, const std::wstring& value);
 // Every value name of a section.
