@@ -7,11 +7,7 @@ using namespace tolvane::launchlist;
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
+using testansi::Bytes;
 
 // The three-row file of the truncation tests.
 std::vector<LaunchEntry> ThreeRows() {

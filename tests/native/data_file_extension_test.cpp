@@ -8,11 +8,7 @@ using namespace tolvane::launchlist;
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
+using testansi::Bytes;
 
 DecodedFile Decode(std::string_view bytes) {
     return DecodeDataFile(bytes, testansi::FromAnsi, testansi::ConvertsBack);

@@ -2,6 +2,7 @@
 // A stand-in for the ANSI code page in platform-free tests: ASCII as one byte, every other
 // character of the Basic Multilingual Plane as two bytes (0x80 | high bits, low byte), and
 // characters from U+8000 up without any form.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,13 @@ inline std::wstring FromAnsi(std::string_view bytes) {
             out.push_back(L'?');
         }
     }
+    return out;
+}
+
+// A file's bytes written as numbers.
+inline std::string Bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out.push_back(static_cast<char>(v));
     return out;
 }
 
