@@ -164,7 +164,10 @@ TEST(DataFileExtension, ReadInPiecesAsWhole) {
 
 TEST(Utf8, EveryUtf16TextComesBackAndBadBytesAreRefused) {
     const std::wstring texts[] = {L"", L"abc", L"é", L"한국어", L"\xD83D\xDE00", L"\xD800", L"a\xDC00z", L"\xDBFF\xDFFF"};
-    for (const std::wstring& text : texts) EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+    for (const std::wstring& text : texts) {
+        EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+        EXPECT_EQ(Utf8Size(text), ToUtf8(text).size());
+    }
     EXPECT_EQ(ToUtf8(L"é"), "\xC3\xA9");
     EXPECT_EQ(ToUtf8(L"\xD83D\xDE00"), "\xF0\x9F\x98\x80");
     const std::string bad[] = {"\xC3", "\x80", "\xC0\x80", "\xE0\x80\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80",

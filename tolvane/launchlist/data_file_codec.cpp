@@ -122,28 +122,20 @@ std::optional<EntryOptions> ReadOptions(std::string_view bytes) {
     return options;
 }
 
-bool HoldsOnlyAscii(const std::wstring& text) {
-    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
-}
-
-// The most bytes the block can take; 0 when the records surely hold the list (no option, no
-// first delay, short ASCII texts), so that a version-100 save reserves nothing more.
-size_t BlockBound(const std::vector<LaunchEntry>& entries, uint16_t firstDelaySeconds) {
-    bool mayExtend = firstDelaySeconds != 0;
-    size_t bound = kBlockHeaderSize + kChecksumSize;
+// The block's exact size, so that it is appended without the text moving again.
+size_t BlockSize(const std::vector<LaunchEntry>& entries) {
+    size_t size = kBlockHeaderSize + kChecksumSize;
     for (const LaunchEntry& entry : entries) {
-        bound += 3 * kTextLengthSize + kOptionsSize;
-        mayExtend = mayExtend || !entry.Options.IsDefault();
-        for (const std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument}) {
-            bound += 3 * field->size();
-            mayExtend = mayExtend || field->size() > kMaxFieldBytes || !HoldsOnlyAscii(*field);
-        }
+        size += 3 * kTextLengthSize + kOptionsSize;
+        for (const std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument})
+            size += Utf8Size(*field);
     }
-    return mayExtend ? bound : 0;
+    return size;
 }
 
 void AppendExtension(std::string& out, const std::vector<LaunchEntry>& entries, uint16_t firstDelaySeconds) {
     const size_t start = out.size();
+    out.reserve(start + BlockSize(entries));
     out.append(kBlockMagic, sizeof kBlockMagic);
     PutUint16(out, kBlockVersion);
     PutInt16(out, static_cast<int16_t>(entries.size()));
@@ -209,9 +201,8 @@ Encoded EncodeDataFile(const std::vector<LaunchEntry>& entries, bool templateOnl
                        uint16_t firstDelaySeconds) {
     if (!templateOnly && entries.size() > kMaxRows) return {EncodeProblem::TooManyRows, {}, entries.size(), 0};
     std::string out;
-    // The most the rows can take (and their block, where one may follow): only what is written
-    // is touched, and the text never moves.
-    out.reserve(kHeaderSize + (templateOnly ? 0 : entries.size() * kMaxRecordSize + BlockBound(entries, firstDelaySeconds)));
+    // The most the rows can take: only what is written is touched, and the text never moves.
+    out.reserve(kHeaderSize + (templateOnly ? 0 : entries.size() * kMaxRecordSize));
     out.append(kMagic, sizeof kMagic);
     PutInt16(out, kFormatVersion);
     if (templateOnly) {

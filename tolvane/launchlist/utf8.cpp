@@ -76,6 +76,20 @@ std::string ToUtf8(std::wstring_view text) {
     return out;
 }
 
+size_t Utf8Size(std::wstring_view text) {
+    size_t size = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto unit = static_cast<uint16_t>(text[i]);
+        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(static_cast<uint16_t>(text[i + 1]))) {
+            size += 4;
+            ++i;
+        } else {
+            size += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        }
+    }
+    return size;
+}
+
 void AppendUtf8(std::string& out, std::wstring_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         uint32_t code = static_cast<uint16_t>(text[i]);

@@ -9,6 +9,8 @@
 namespace tolvane::launchlist {
 
 std::string ToUtf8(std::wstring_view text);
+// How many bytes ToUtf8 gives, without making them.
+size_t Utf8Size(std::wstring_view text);
 // The same bytes, after what the string holds.
 void AppendUtf8(std::string& out, std::wstring_view text);
 // Nothing for bytes that are no such text (a cut or overlong sequence, a value above U+10FFFF).
