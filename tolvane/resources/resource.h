@@ -94,6 +94,7 @@
 #define IDS_START_WILDCARDS 80
 #define IDS_START_NOT_STARTED 81
 #define IDS_START_CANCELLED 82
+#define IDS_REPLACE_SHORTCUT 84
 #define IDS_FOLDER_MISSING 85
 #define IDS_NOT_ON_SEARCH_PATH 86
 // The File menu's recent data files: their section and keys.

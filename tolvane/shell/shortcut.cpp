@@ -27,6 +27,20 @@ void ShowCannotMakeShortcut(HWND owner) {
     platform::ShowTextMessage(owner, IDS_CANNOT_MAKE_SHORTCUT, MB_OK | MB_ICONERROR);
 }
 
+// The failure message and, under it, what failed.
+void ShowCannotMakeShortcut(HWND owner, const std::wstring& why) {
+    platform::ShowMessage(owner, LoadText(IDS_CANNOT_MAKE_SHORTCUT) + L"\n" + why, LoadText(IDS_PRODUCT),
+                          MB_OK | MB_ICONERROR);
+}
+
+// The text after "%1" has been replaced by the value.
+std::wstring Filled(UINT textId, const std::wstring& value) {
+    std::wstring text = LoadText(textId);
+    const size_t mark = text.find(L"%1");
+    if (mark != std::wstring::npos) text.replace(mark, 2, value);
+    return text;
+}
+
 // The show command as the file's header holds it (ShowCommand at 0x3C of the 0x4C-byte header):
 // Wine's link object answers GetShowCmd with 1 after Load, whatever the file says.
 std::optional<int> StoredShowCommand(const std::wstring& linkPath) {
@@ -88,6 +102,28 @@ std::optional<ShortcutTarget> ReadShortcut(const std::wstring& linkPath) {
         target.showCommand = SW_SHOWNORMAL;
     }
     return target;
+}
+
+ShortcutTarget BatchShortcutTarget(const std::wstring& dataFile) {
+    return {ProgramPath(), LoadText(IDS_BATCH_SWITCH) + LoadText(IDS_BLANK) + dataFile, platform::ProgramFolder(),
+            SW_SHOWNORMAL};
+}
+
+ShortcutWrite WriteBatchShortcut(HWND owner, const std::wstring& linkPath, const std::wstring& dataFile) {
+    if (paths::PathExists(linkPath, false, false)) {
+        if (platform::ShowMessage(owner, Filled(IDS_REPLACE_SHORTCUT, linkPath), LoadText(IDS_PRODUCT),
+                                  MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+            return ShortcutWrite::Declined;
+        // A folder of that name is no shortcut to replace.
+        if (paths::PathExists(linkPath, true, true)) {
+            ShowCannotMakeShortcut(owner, platform::DescribeError(ERROR_ALREADY_EXISTS));
+            return ShortcutWrite::Failed;
+        }
+    }
+    const HRESULT result = CreateShortcut(linkPath, BatchShortcutTarget(dataFile));
+    if (SUCCEEDED(result)) return ShortcutWrite::Written;
+    ShowCannotMakeShortcut(owner, platform::DescribeError(static_cast<DWORD>(result)));
+    return ShortcutWrite::Failed;
 }
 
 void MakeBatchShortcut(HWND owner, const std::wstring& current) {

@@ -26,6 +26,16 @@ HRESULT CreateShortcut(const std::wstring& linkPath, const ShortcutTarget& targe
 // the file cannot be read as a shortcut.
 std::optional<ShortcutTarget> ReadShortcut(const std::wstring& linkPath);
 
+// What a shortcut that runs the data file in batch mode starts: the program, "-p", a blank and
+// the file as given (the batch grammar reads the rest of the line as the name, blanks and all),
+// in the program's folder.
+ShortcutTarget BatchShortcutTarget(const std::wstring& dataFile);
+
+// Writes a shortcut at linkPath that runs the data file. A file already there is named in a
+// question and replaced only on Yes. A failure shows the failure message with what failed.
+enum class ShortcutWrite { Written, Declined, Failed };
+ShortcutWrite WriteBatchShortcut(HWND owner, const std::wstring& linkPath, const std::wstring& dataFile);
+
 // Asks for the shortcut's name, its folder and the data file to run, each with a default from
 // the current file, then writes "<folder>\<name>.LNK". An empty or cancelled name or folder
 // ends quietly; a missing folder, a file named like the shortcut without extension, an
