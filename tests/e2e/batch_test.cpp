@@ -888,3 +888,30 @@ TEST_F(Batch, ALongRunShowsItsProgressAndCancelStopsTheRest) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NE(FindRecord(records, L" first"), nullptr);
 }
+
+TEST_F(Batch, TheLogonShortcutRunsTheList) {
+    const std::wstring list = DataFile(L"at logon.tvd", {{probe_, L"", L"at-logon", launchlist::kNormal, launchlist::kRun}});
+    wchar_t startup[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_STARTUP | CSIDL_FLAG_CREATE, nullptr, 0, startup)));
+    const std::wstring link = std::wstring(startup) + L"\\at logon.LNK";
+    DeleteFileW(link.c_str());
+    e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + list + L"\"");
+    const HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDM_FILE_LOGON, 0), 0);
+    const bool made = e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    editor.Kill();
+    ASSERT_TRUE(made);
+    // Opened as the shell opens the Startup folder's items at logon.
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpFile = link.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    const bool opened = ShellExecuteExW(&info);
+    const bool ran = opened && e2e::WaitForProbeRecords(log_, 1);
+    DeleteFileW(link.c_str());
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(ran);
+    EXPECT_NE(FindRecord(Records(), L" at-logon"), nullptr);
+}

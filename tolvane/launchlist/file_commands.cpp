@@ -9,6 +9,7 @@
 #include "tolvane/launchlist/file_dialog.h"
 #include "tolvane/launchlist/recent_files.h"
 #include "tolvane/resources/resource.h"
+#include "tolvane/shell/logon_shortcut.h"
 #include "tolvane/window/list_view.h"
 
 namespace tolvane::launchlist {
@@ -26,6 +27,7 @@ bool AskFileName(HWND owner, std::wstring& fileName, int mode) {
 // Writes the list under its file name, asking for one while it is untitled (or always).
 void SaveList(window::FrmMain& form, bool askForName) {
     LaunchList& list = form.list;
+    const std::wstring before = list.CurrentFileName;
     if (askForName || list.CurrentFileName.empty()) {
         std::wstring fileName;
         if (!AskFileName(form.hwnd, fileName, kSaveDialog)) return;
@@ -35,6 +37,7 @@ void SaveList(window::FrmMain& form, bool askForName) {
     if (!WriteDataFile(list.CurrentFileName, list, false, form.hwnd)) return;
     list.ListChanged = false;
     RememberRecentFile(list.CurrentFileName);
+    shell::OfferToMoveLogonShortcut(form.hwnd, before, list.CurrentFileName);
 }
 
 }  // namespace

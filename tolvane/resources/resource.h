@@ -94,6 +94,7 @@
 #define IDS_START_WILDCARDS 80
 #define IDS_START_NOT_STARTED 81
 #define IDS_START_CANCELLED 82
+#define IDS_MOVE_LOGON_SHORTCUT 83
 #define IDS_REPLACE_SHORTCUT 84
 #define IDS_FOLDER_MISSING 85
 #define IDS_NOT_ON_SEARCH_PATH 86
@@ -103,6 +104,7 @@
 #define IDS_KEY_RECENT_FILE_2 92
 #define IDS_KEY_RECENT_FILE_3 93
 #define IDS_KEY_RECENT_FILE_4 94
+#define IDS_CANNOT_REMOVE_SHORTCUT 95
 
 // Texts of the windows (captions, column headers), above the fixed range.
 #define IDS_MAIN_CAPTION 1000
@@ -170,6 +172,8 @@
 // The selected rows' start options (Alt+Enter) and the list's delay before its first entry.
 #define IDM_POPUP_OPTIONS 2027
 #define IDM_FILE_FIRST_DELAY 2028
+// A shortcut in the Startup folder that runs the saved list at logon.
+#define IDM_FILE_LOGON 2029
 // The recent data files of the File menu (added at run time) and the separator above them.
 #define IDM_FILE_RECENT_SEPARATOR 2050
 #define IDM_FILE_RECENT_1 2051

@@ -1,7 +1,10 @@
 #include "tolvane/shell/shell_commands.h"
 
 #include "tolvane/resources/resource.h"
+#include "platform/prompts.h"
+#include "platform/text.h"
 #include "tolvane/shell/file_type.h"
+#include "tolvane/shell/logon_shortcut.h"
 #include "tolvane/shell/shortcut.h"
 
 namespace tolvane::shell {
@@ -19,5 +22,30 @@ void mnuFileAssociation_Click(window::FrmMain& form) {
 }
 
 void mnuFileShortcut_Click(window::FrmMain& form) { MakeBatchShortcut(form.hwnd, form.list.CurrentFileName); }
+
+void SetLogonCheck(const window::FrmMain& form, HMENU menu) {
+    if (GetMenuState(menu, IDM_FILE_LOGON, MF_BYCOMMAND) == static_cast<UINT>(-1)) return;
+    const std::wstring& file = form.list.CurrentFileName;
+    EnableMenuItem(menu, IDM_FILE_LOGON, MF_BYCOMMAND | (file.empty() ? MF_GRAYED : MF_ENABLED));
+    const bool runs = !file.empty() && !LogonShortcutOf(file).empty();
+    CheckMenuItem(menu, IDM_FILE_LOGON, MF_BYCOMMAND | (runs ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void mnuFileLogon_Click(window::FrmMain& form) {
+    const std::wstring& file = form.list.CurrentFileName;
+    if (file.empty()) {
+        MessageBeep(MB_OK);  // an untitled list has nothing a shortcut could run
+        return;
+    }
+    const std::wstring existing = LogonShortcutOf(file);
+    if (existing.empty()) {
+        MakeLogonShortcut(form.hwnd, file);
+        return;
+    }
+    if (!DeleteFileW(existing.c_str()))
+        platform::ShowMessage(form.hwnd,
+                              platform::LoadText(IDS_CANNOT_REMOVE_SHORTCUT) + L"\n" + platform::DescribeError(GetLastError()),
+                              platform::LoadText(IDS_PRODUCT), MB_OK | MB_ICONERROR);
+}
 
 }  // namespace tolvane::shell

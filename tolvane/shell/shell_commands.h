@@ -11,5 +11,10 @@ void SetAssociationCheck(window::FrmMain& form);
 void mnuFileAssociation_Click(window::FrmMain& form);
 // A shortcut that runs a data file, with the current file as the defaults.
 void mnuFileShortcut_Click(window::FrmMain& form);
+// Enables "run at logon" for a saved list and checks it while a shortcut in the Startup folder
+// runs the list; nothing for a menu without the item.
+void SetLogonCheck(const window::FrmMain& form, HMENU menu);
+// Makes the list's logon shortcut, or removes the one that runs it.
+void mnuFileLogon_Click(window::FrmMain& form);
 
 }  // namespace tolvane::shell

@@ -12,6 +12,7 @@
 #include "tolvane/launchlist/file_commands.h"
 #include "tolvane/launchlist/recent_files.h"
 #include "tolvane/paths/path_fields.h"
+#include "tolvane/shell/shell_commands.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/hand_over.h"
 #include "tolvane/startup/program.h"
@@ -189,6 +190,7 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             return 0;
         case WM_INITMENUPOPUP:
             launchlist::ShowRecentFiles(reinterpret_cast<HMENU>(wParam));
+            shell::SetLogonCheck(form, reinterpret_cast<HMENU>(wParam));
             return 0;
         case WM_CONTEXTMENU:
             // A right click on the list, or Shift+F10 (F10 still down); the context-menu key is

@@ -27,6 +27,7 @@ const Command kCommands[] = {
     {IDM_FILE_SAVE, launchlist::mnuFileSave_Click},
     {IDM_FILE_SAVEAS, launchlist::mnuFileSaveas_Click},
     {IDM_FILE_SHORTCUT, shell::mnuFileShortcut_Click},
+    {IDM_FILE_LOGON, shell::mnuFileLogon_Click},
     {IDM_FILE_ASSOCIATION, shell::mnuFileAssociation_Click},
     {IDM_FILE_EXIT, mnuFileExit_Click},
     {IDM_HELP_INDEX, mnuHelpIndex_Click},

@@ -1,0 +1,143 @@
+// The File menu's "run at logon": one shortcut in the Startup folder that runs the saved list.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/prompts.h"
+#include "platform/text.h"
+#include "platform/unique.h"
+#include "tests/win/support.h"
+#include "tolvane/launchlist/file_commands.h"
+#include "tolvane/resources/resource.h"
+#include "tolvane/shell/logon_shortcut.h"
+#include "tolvane/shell/program_path.h"
+#include "tolvane/shell/shell_commands.h"
+#include "tolvane/shell/shortcut.h"
+
+namespace shell = tolvane::shell;
+
+namespace {
+
+class LogonShortcut : public testsupport::FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        startup_ = shell::StartupFolder();
+        ASSERT_FALSE(startup_.empty());
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"tolvane logon " + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        before_ = Links();
+    }
+    void TearDown() override {
+        // Nothing of the test's may start at a later logon of this prefix.
+        for (const std::wstring& link : Links())
+            if (std::find(before_.begin(), before_.end(), link) == before_.end()) DeleteFileW((startup_ + link).c_str());
+        RemoveDirectoryW(folder_.c_str());
+        FormTest::TearDown();
+    }
+
+    std::vector<std::wstring> Links() const {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW data;
+        platform::UniqueFind find(FindFirstFileW((startup_ + L"*").c_str(), &data));
+        if (!find) return names;
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
+        } while (FindNextFileW(find.get(), &data));
+        return names;
+    }
+    std::vector<std::wstring> NewLinks() const {
+        std::vector<std::wstring> added;
+        for (const std::wstring& link : Links())
+            if (std::find(before_.begin(), before_.end(), link) == before_.end()) added.push_back(link);
+        return added;
+    }
+
+    UINT ItemState() {
+        HMENU file = GetSubMenu(GetMenu(form->hwnd), 0);
+        shell::SetLogonCheck(*form, file);
+        return GetMenuState(file, IDM_FILE_LOGON, MF_BYCOMMAND);
+    }
+
+    std::wstring startup_, folder_;
+    std::vector<std::wstring> before_;
+};
+
+}  // namespace
+
+TEST_F(LogonShortcut, MakesAndRemovesExactlyOneShortcutThatRunsTheList) {
+    const std::wstring list = folder_ + L"morning list.tvd";
+    form->list.CurrentFileName = list;
+    EXPECT_FALSE(ItemState() & (MF_CHECKED | MF_GRAYED));
+
+    testsupport::RecordedPrompts prompts;
+    shell::mnuFileLogon_Click(*form);
+    ASSERT_EQ(NewLinks(), std::vector<std::wstring>{L"morning list.LNK"});
+    const std::optional<shell::ShortcutTarget> target = shell::ReadShortcut(startup_ + L"morning list.LNK");
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->path, shell::ProgramPath());
+    EXPECT_EQ(target->arguments, L"-p " + list);
+    EXPECT_EQ(target->workingFolder, platform::ProgramFolder());
+    EXPECT_TRUE(ItemState() & MF_CHECKED);
+
+    // A new window (a restart) finds it again.
+    form.reset();
+    form = testsupport::OpenMainWindow();
+    form->list.CurrentFileName = list;
+    EXPECT_TRUE(ItemState() & MF_CHECKED);
+
+    shell::mnuFileLogon_Click(*form);
+    EXPECT_TRUE(NewLinks().empty());
+    EXPECT_FALSE(ItemState() & MF_CHECKED);
+    EXPECT_TRUE(prompts.calls.empty());
+}
+
+TEST_F(LogonShortcut, AnUntitledListCannotRunAtLogon) {
+    EXPECT_TRUE(ItemState() & MF_GRAYED);
+    shell::mnuFileLogon_Click(*form);
+    EXPECT_TRUE(NewLinks().empty());
+}
+
+TEST_F(LogonShortcut, AnotherShortcutOfTheNameIsReplacedOnlyOnYes) {
+    const std::wstring list = folder_ + L"work.tvd";
+    const std::wstring other = startup_ + L"work.LNK";
+    ASSERT_TRUE(SUCCEEDED(shell::CreateShortcut(other, {L"C:\\windows\\notepad.exe", L"", L"C:\\", SW_SHOWNORMAL})));
+    form->list.CurrentFileName = list;
+    EXPECT_FALSE(ItemState() & MF_CHECKED) << "it does not run the list";
+    {
+        testsupport::RecordedPrompts no(IDNO);
+        shell::mnuFileLogon_Click(*form);
+        ASSERT_EQ(no.calls.size(), 1u);
+        EXPECT_EQ(no.calls[0].text, other + L" は既にあります。\n置き換えますか？");
+        EXPECT_EQ(shell::ReadShortcut(other)->path, L"C:\\windows\\notepad.exe");
+    }
+    testsupport::RecordedPrompts yes(IDYES);
+    shell::mnuFileLogon_Click(*form);
+    EXPECT_EQ(shell::ReadShortcut(other)->arguments, L"-p " + list);
+    EXPECT_TRUE(ItemState() & MF_CHECKED);
+}
+
+TEST_F(LogonShortcut, SavingUnderANewNameOffersToMoveIt) {
+    const std::wstring first = folder_ + L"first.tvd", second = folder_ + L"second.tvd";
+    form->list.CurrentFileName = first;
+    {
+        testsupport::RecordedPrompts none;
+        shell::mnuFileLogon_Click(*form);
+    }
+    platform::SetFileDialogAnswerer([&](const platform::FileDialogCall&) -> std::optional<std::wstring> { return second; });
+    testsupport::RecordedPrompts prompts(IDYES);
+    tolvane::launchlist::mnuFileSaveas_Click(*form);
+    platform::SetFileDialogAnswerer(nullptr);
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text,
+              L"このリストはログオン時に実行するようになっています。\nショートカットを新しい名前のファイルに移しますか？");
+    EXPECT_EQ(NewLinks(), std::vector<std::wstring>{L"second.LNK"});
+    EXPECT_EQ(shell::ReadShortcut(startup_ + L"second.LNK")->arguments, L"-p " + second);
+    DeleteFileW(first.c_str());
+    DeleteFileW(second.c_str());
+}
