@@ -33,6 +33,8 @@ protected:
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         folder_ = std::wstring(temp) + L"tolvane batch " + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        // Process ids come back: a folder an earlier test could not remove must not lend its log.
+        testfiles::RemoveTree(folder_);
         CreateDirectoryW(folder_.c_str(), nullptr);
         CreateDirectoryW((folder_ + L"work").c_str(), nullptr);
         probe_ = folder_ + L"PROBE.EXE";
