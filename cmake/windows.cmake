@@ -13,6 +13,7 @@ add_library(tolvane_platform STATIC
   platform/registry.cpp
   platform/prompts.cpp
   platform/dialog_prompts.cpp
+  platform/folder_picker.cpp
   platform/instance.cpp
   platform/window.cpp
   platform/html_help.cpp

@@ -33,25 +33,47 @@ struct InputBoxState {
     std::exception_ptr failure;
 };
 
+// The field gets the text selected, so that typing replaces it.
+HWND SelectAnswer(HWND dialog, const InputBoxForm& form, const std::wstring& text) {
+    const HWND answer = GetDlgItem(dialog, form.answerControl);
+    SetWindowTextW(answer, text.c_str());
+    SendMessageW(answer, EM_SETSEL, 0, -1);
+    return answer;
+}
+
+void InitInputBox(HWND dialog, const InputBoxState& state) {
+    const InputBoxForm& form = *state.form;
+    SetWindowTextW(dialog, state.call->title.c_str());
+    SetDlgItemTextW(dialog, form.promptControl, state.call->prompt.c_str());
+    SetDlgItemTextW(dialog, IDOK, form.okText.c_str());
+    SetDlgItemTextW(dialog, IDCANCEL, form.cancelText.c_str());
+    if (const HWND browse = form.browseControl ? GetDlgItem(dialog, form.browseControl) : nullptr) {
+        // Hidden and disabled unless offered, so that its access key does nothing either.
+        const bool offered = static_cast<bool>(state.call->browse);
+        SetWindowTextW(browse, form.browseText.c_str());
+        EnableWindow(browse, offered);
+        ShowWindow(browse, offered ? SW_SHOW : SW_HIDE);
+    }
+    SetFocus(SelectAnswer(dialog, form, state.call->defaultAnswer));
+}
+
+void Browse(HWND dialog, const InputBoxState& state) {
+    const std::wstring typed = WindowText(GetDlgItem(dialog, state.form->answerControl));
+    const std::optional<std::wstring> chosen = state.call->browse(dialog, typed);
+    const HWND answer = SelectAnswer(dialog, *state.form, chosen.value_or(typed));
+    // Through the dialog, so that OK is the default button again, not the browse button.
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(answer), TRUE);
+}
+
 INT_PTR CALLBACK InputBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<InputBoxState*>(GetWindowLongPtrW(dialog, DWLP_USER));
     try {
         switch (message) {
-            case WM_INITDIALOG: {
+            case WM_INITDIALOG:
                 state = reinterpret_cast<InputBoxState*>(lParam);
                 SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-                const InputBoxForm& form = *state->form;
-                SetWindowTextW(dialog, state->call->title.c_str());
-                SetDlgItemTextW(dialog, form.promptControl, state->call->prompt.c_str());
-                SetDlgItemTextW(dialog, IDOK, form.okText.c_str());
-                SetDlgItemTextW(dialog, IDCANCEL, form.cancelText.c_str());
-                const HWND answer = GetDlgItem(dialog, form.answerControl);
-                SetWindowTextW(answer, state->call->defaultAnswer.c_str());
-                // The default is selected, so that typing replaces it.
-                SendMessageW(answer, EM_SETSEL, 0, -1);
-                SetFocus(answer);
+                InitInputBox(dialog, *state);
                 return FALSE;  // the focus is set
-            }
             case WM_COMMAND:
                 if (!state) break;
                 if (LOWORD(wParam) == IDOK) {
@@ -61,6 +83,10 @@ INT_PTR CALLBACK InputBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
                 }
                 if (LOWORD(wParam) == IDCANCEL) {
                     EndDialog(dialog, IDCANCEL);
+                    return TRUE;
+                }
+                if (state->form->browseControl && LOWORD(wParam) == state->form->browseControl && state->call->browse) {
+                    Browse(dialog, *state);
                     return TRUE;
                 }
                 break;

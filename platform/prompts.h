@@ -65,6 +65,9 @@ struct InputBoxCall {
     std::wstring prompt;
     std::wstring title;
     std::wstring defaultAnswer;
+    // Offered as the form's browse button when set: called with the box and the field's text,
+    // its answer replaces the field's text (nullopt leaves it). An answerer sees it was offered.
+    std::function<std::optional<std::wstring>(HWND box, const std::wstring& field)> browse = {};
 };
 
 // The program's own dialog resource that shows the question: a static control for the prompt,
@@ -77,6 +80,9 @@ struct InputBoxForm {
     int answerControl;
     std::wstring okText;
     std::wstring cancelText;
+    // A hidden button of the resource, shown with this text only when the call offers browsing.
+    int browseControl = 0;
+    std::wstring browseText = {};
 };
 
 // Shows the form modally with the default answer selected; the text in the field on OK, ""
@@ -87,5 +93,23 @@ std::wstring ShowInputBox(const InputBoxForm& form, const InputBoxCall& call);
 // Answers with the typed text, or nullopt for Cancel.
 using InputBoxAnswerer = std::function<std::optional<std::wstring>(const InputBoxCall&)>;
 void SetInputBoxAnswerer(InputBoxAnswerer answerer);
+
+// The system's folder picker as the program asks for it.
+struct FolderPickerCall {
+    HWND owner;
+    std::wstring title;
+    // Selected when the picker opens; empty: the picker's own start.
+    std::wstring startFolder;
+    // The BIF_ flags as the picker receives them.
+    UINT flags;
+};
+
+// SHBrowseForFolderW, or the answerer when one is installed: the chosen folder's path, or
+// nullopt when the user cancelled or chose something that is no folder on disk.
+std::optional<std::wstring> ShowFolderPicker(const FolderPickerCall& call);
+
+// Answers with the chosen folder, or nullopt for Cancel.
+using FolderPickerAnswerer = std::function<std::optional<std::wstring>(const FolderPickerCall&)>;
+void SetFolderPickerAnswerer(FolderPickerAnswerer answerer);
 
 }  // namespace platform

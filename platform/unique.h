@@ -5,6 +5,7 @@
 #include <objbase.h>
 #include <commctrl.h>
 #include <shellapi.h>
+#include <shtypes.h>
 
 #include <utility>
 
@@ -69,6 +70,7 @@ inline void DeleteImageList(HIMAGELIST l) { ImageList_Destroy(l); }
 inline void FinishDrop(HDROP d) { DragFinish(d); }
 inline void ReleaseLibrary(HMODULE m) { FreeLibrary(m); }
 inline void DestroyOwnWindow(HWND w) { DestroyWindow(w); }
+inline void FreeItemIdList(PIDLIST_ABSOLUTE list) { CoTaskMemFree(list); }
 
 using UniqueKey = Unique<NullTraits<HKEY, CloseKey>>;
 using UniqueHandle = Unique<NullTraits<HANDLE, CloseKernelHandle>>;
@@ -87,6 +89,8 @@ using UniqueDrop = Unique<NullTraits<HDROP, FinishDrop>>;
 using UniqueModule = Unique<NullTraits<HMODULE, ReleaseLibrary>>;
 // A top-level window of the program's own that no other object owns.
 using UniqueWindow = Unique<NullTraits<HWND, DestroyOwnWindow>>;
+// An item identifier list the shell allocated for the caller (SHBrowseForFolderW's answer).
+using UniqueItemIdList = Unique<NullTraits<PIDLIST_ABSOLUTE, FreeItemIdList>>;
 
 // The clipboard, open for the owner's lifetime when the system let it be opened.
 class OpenedClipboard {

@@ -247,12 +247,15 @@ TEST_F(ShellIntegration, ShortcutMadeThroughTheInputBoxesRunsItsList) {
         HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
         ASSERT_NE(window, nullptr);
         e2e::PostCommand(window, IDM_FILE_SHORTCUT);
+        const std::vector<std::wstring> okCancel{L"OK", L"キャンセル"};
+        const std::vector<std::wstring> withBrowse{L"OK", L"キャンセル", L"参照(&R)..."};
         const struct {
             std::wstring prompt, defaultAnswer;
+            std::vector<std::wstring> buttons;
         } questions[] = {
-            {L"作成するショートカット名を入力してください。", L"my list"},
-            {L"作成するフォルダを入力してください。", folder_},
-            {L"実行するファイルを入力してください。", list},
+            {L"作成するショートカット名を入力してください。", L"my list", okCancel},
+            {L"ショートカットを置くフォルダを入力してください。", folder_, withBrowse},
+            {L"実行するファイルを入力してください。", list, okCancel},
         };
         for (const auto& q : questions) {
             SCOPED_TRACE(testing::PrintToString(q.prompt));
@@ -261,11 +264,19 @@ TEST_F(ShellIntegration, ShortcutMadeThroughTheInputBoxesRunsItsList) {
             EXPECT_EQ(shown->title, L"Tolvane");
             EXPECT_EQ(shown->prompt, q.prompt);
             EXPECT_EQ(shown->field, q.defaultAnswer);
-            EXPECT_EQ(shown->buttons, (std::vector<std::wstring>{L"OK", L"キャンセル"}));
+            EXPECT_EQ(shown->buttons, q.buttons);
             Answer(*shown, std::nullopt);
         }
-        ASSERT_TRUE(PollUntil(e2e::kDefaultTimeoutMs, [&] { return FileExists(link); }));
-        EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), L"#32770").empty()) << "success shows nothing";
+        const auto made = e2e::WaitForMessageBox(tolvane.ProcessId());
+        ASSERT_TRUE(made) << "success says where the shortcut is";
+        EXPECT_EQ(made->title, L"Tolvane");
+        EXPECT_EQ(made->text, L"ショートカットを作成しました。\n" + link);
+        EXPECT_EQ(e2e::ButtonIds(made->window), std::vector<int>{IDOK});
+        EXPECT_EQ(e2e::MessageBoxIcon(made->window), e2e::BoxIcon::Information);
+        EXPECT_TRUE(FileExists(link));
+        ASSERT_TRUE(e2e::Press(made->window, IDOK));
+        ASSERT_TRUE(e2e::WaitUntilGone(made->window));
+        EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), L"#32770").empty());
         // Closed, so that the only main window left to watch is the batch run's.
         Exit(window, tolvane);
     }
@@ -297,7 +308,7 @@ TEST_F(ShellIntegration, MissingFolderIsReportedAndCancelMakesNothing) {
     const auto message = e2e::WaitForMessageBox(tolvane.ProcessId());
     ASSERT_TRUE(message);
     EXPECT_EQ(message->title, L"Tolvane");
-    EXPECT_EQ(message->text, L"ショートカットが作成できません。");
+    EXPECT_EQ(message->text, L"ショートカットが作成できません。\nフォルダ " + folder_ + L"missing が存在しません。");
     EXPECT_EQ(e2e::ButtonIds(message->window), std::vector<int>{IDOK});
     EXPECT_EQ(e2e::MessageBoxIcon(message->window), e2e::BoxIcon::Error);
     ASSERT_TRUE(e2e::Press(message->window, IDOK));

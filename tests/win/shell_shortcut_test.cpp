@@ -31,9 +31,36 @@ namespace window = tolvane::window;
 namespace {
 
 const wchar_t kAskName[] = L"作成するショートカット名を入力してください。";
-const wchar_t kAskFolder[] = L"作成するフォルダを入力してください。";
+const wchar_t kAskFolder[] = L"ショートカットを置くフォルダを入力してください。";
 const wchar_t kAskDataFile[] = L"実行するファイルを入力してください。";
 const wchar_t kCannotMake[] = L"ショートカットが作成できません。";
+const wchar_t kNameSeparator[] = L"ショートカット名に \\ や / は使えません。";
+
+// A message box as the shortcut command should show it.
+struct ExpectedBox {
+    std::wstring text;
+    UINT flags;
+};
+ExpectedBox Made(const std::wstring& link) {
+    return {L"ショートカットを作成しました。\n" + link, MB_OK | MB_ICONINFORMATION};
+}
+ExpectedBox Replace(const std::wstring& link) {
+    return {link + L" は既にあります。\n置き換えますか？", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2};
+}
+// An empty reason stands for the system's description of an error, which is only checked to be there.
+ExpectedBox Failed(const std::wstring& reason) {
+    return {std::wstring(kCannotMake) + L"\n" + reason, MB_OK | MB_ICONERROR};
+}
+
+std::wstring WithBackslash(const std::wstring& folder) {
+    return !folder.empty() && folder.back() == L'\\' ? folder : folder + L"\\";
+}
+
+std::wstring DesktopFolder() {
+    wchar_t desktop[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop))) return {};
+    return desktop;
+}
 
 std::wstring ExpectedProgramPath() {
     wchar_t module[MAX_PATH];
@@ -119,7 +146,8 @@ std::string ReadFileText(const std::wstring& path) {
 // box the script did not foresee fails the test and is cancelled.
 class ScriptedQuestions {
 public:
-    explicit ScriptedQuestions(std::deque<std::optional<std::wstring>> answers) : answers_(std::move(answers)) {
+    explicit ScriptedQuestions(std::deque<std::optional<std::wstring>> answers, int boxAnswer = IDOK)
+        : boxes(boxAnswer), answers_(std::move(answers)) {
         platform::SetInputBoxAnswerer([this](const platform::InputBoxCall& call) -> std::optional<std::wstring> {
             questions.push_back(call);
             if (answers_.empty()) {
@@ -197,38 +225,50 @@ TEST_F(ShellShortcut, QuestionsAndOutcomesTable) {
         std::wstring current;                              // below the case folder; "" untitled
         std::vector<std::wstring> files;                   // made below the case folder first
         std::vector<std::optional<std::wstring>> answers;  // "$" stands for the case folder
-        std::vector<std::wstring> defaults;                // of the questions asked, in order
-        bool failureMessage;
+        std::vector<std::wstring> defaults;                // of the questions asked, in order; "~" the Desktop
+        int boxAnswer;                                     // to every message box
+        std::vector<ExpectedBox> boxes;                    // "$" stands for the case folder
         std::wstring link;       // the shortcut expected below the case folder; "" none
         std::wstring arguments;  // its arguments
     };
+    const std::wstring desktop = DesktopFolder();
+    ASSERT_FALSE(desktop.empty()) << "the system names a Desktop folder";
     const std::optional<std::wstring> cancel;
     const std::wstring longName(300, L'n');
+    const std::wstring fileExists = platform::DescribeError(ERROR_FILE_EXISTS);
     const Case cases[] = {
-        {"untitled list, typed answers", L"", {}, {L"Run all", L"$Links", L"$data\\my list.tvd"}, {L"", L"", L""},
-         false, L"Links\\Run all.LNK", L"-p $data\\my list.tvd"},
+        {"untitled list, typed answers", L"", {}, {L"Run all", L"$Links", L"$data\\my list.tvd"}, {L"", L"~", L""},
+         IDOK, {Made(L"$Links\\Run all.LNK")}, L"Links\\Run all.LNK", L"-p $data\\my list.tvd"},
+        {"untitled list, the Desktop offered for the folder", L"", {}, {L"x", cancel}, {L"", L"~"}, IDOK, {}, L"", L""},
         {"defaults of the current file accepted", L"my list.tvd", {},
          {L"my list", L"$", L"$my list.tvd"}, {L"my list", L"$", L"$my list.tvd"},
-         false, L"my list.LNK", L"-p $my list.tvd"},
-        {"a current file without a period offers no name", L"list", {}, {cancel}, {L""}, false, L"", L""},
-        {"an empty name ends quietly", L"work.tvd", {}, {L""}, {L"work"}, false, L"", L""},
-        {"a cancelled folder ends quietly", L"work.tvd", {}, {L"x", cancel}, {L"work", L"$"}, false, L"", L""},
-        {"an empty folder ends quietly", L"", {}, {L"x", L""}, {L"", L""}, false, L"", L""},
-        {"a folder that is a file", L"", {L"a file"}, {L"x", L"$a file"}, {L"", L""}, true, L"", L""},
-        {"a folder that is missing", L"", {}, {L"x", L"$missing"}, {L"", L""}, true, L"", L""},
+         IDOK, {Made(L"$my list.LNK")}, L"my list.LNK", L"-p $my list.tvd"},
+        {"a current file without a period offers no name", L"list", {}, {cancel}, {L""}, IDOK, {}, L"", L""},
+        {"an empty name ends quietly", L"work.tvd", {}, {L""}, {L"work"}, IDOK, {}, L"", L""},
+        {"a cancelled folder ends quietly", L"work.tvd", {}, {L"x", cancel}, {L"work", L"$"}, IDOK, {}, L"", L""},
+        {"an empty folder ends quietly", L"", {}, {L"x", L""}, {L"", L"~"}, IDOK, {}, L"", L""},
+        {"a folder that is a file", L"", {L"a file"}, {L"x", L"$a file"}, {L"", L"~"},
+         IDOK, {Failed(L"フォルダ $a file が存在しません。")}, L"", L""},
+        {"a folder that is missing", L"", {}, {L"x", L"$missing"}, {L"", L"~"},
+         IDOK, {Failed(L"フォルダ $missing が存在しません。")}, L"", L""},
         {"a file named like the shortcut without extension", L"", {L"Links\\Run all"},
-         {L"Run all", L"$Links"}, {L"", L""}, true, L"", L""},
-        {"an earlier shortcut of the same name is not replaced", L"", {L"Links\\Run all.LNK"},
-         {L"Run all", L"$Links"}, {L"", L""}, true, L"", L""},
+         {L"Run all", L"$Links"}, {L"", L"~"}, IDOK, {Failed(L"$Links\\Run all\n" + fileExists)}, L"", L""},
+        {"an earlier shortcut of the same name is replaced on Yes", L"", {L"Links\\Run all.LNK"},
+         {L"Run all", L"$Links", L"$x.tvd"}, {L"", L"~", L""}, IDYES,
+         {Replace(L"$Links\\Run all.LNK"), Made(L"$Links\\Run all.LNK")}, L"Links\\Run all.LNK", L"-p $x.tvd"},
+        {"an earlier shortcut of the same name stays on No", L"", {L"Links\\Run all.LNK"},
+         {L"Run all", L"$Links", L"$x.tvd"}, {L"", L"~", L""}, IDNO, {Replace(L"$Links\\Run all.LNK")}, L"", L""},
         {"cancel at the third question still makes the shortcut", L"", {},
-         {L"Run all", L"$Links\\", cancel}, {L"", L"", L""}, false, L"Links\\Run all.LNK", L"-p "},
+         {L"Run all", L"$Links\\", cancel}, {L"", L"~", L""}, IDOK, {Made(L"$Links\\Run all.LNK")},
+         L"Links\\Run all.LNK", L"-p "},
         {"the third answer is taken as typed", L"w.tvd", {},
          {L"w", L"$Links", L"\"$quoted list.tvd\""}, {L"w", L"$", L"$w.tvd"},
-         false, L"Links\\w.LNK", L"-p \"$quoted list.tvd\""},
+         IDOK, {Made(L"$Links\\w.LNK")}, L"Links\\w.LNK", L"-p \"$quoted list.tvd\""},
         {"double-byte names", L"一覧 表.tvd", {}, {L"一覧 表", L"$Links", L"$一覧 表.tvd"},
-         {L"一覧 表", L"$", L"$一覧 表.tvd"}, false, L"Links\\一覧 表.LNK", L"-p $一覧 表.tvd"},
-        {"a shortcut that cannot be written", L"", {}, {longName, L"$Links", L"x.tvd"}, {L"", L"", L""},
-         true, L"", L""},
+         {L"一覧 表", L"$", L"$一覧 表.tvd"}, IDOK, {Made(L"$Links\\一覧 表.LNK")}, L"Links\\一覧 表.LNK",
+         L"-p $一覧 表.tvd"},
+        {"a shortcut that cannot be written", L"", {}, {longName, L"$Links", L"x.tvd"}, {L"", L"~", L""},
+         IDOK, {Failed(L"")}, L"", L""},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -236,7 +276,7 @@ TEST_F(ShellShortcut, QuestionsAndOutcomesTable) {
         const std::wstring folder = CaseFolder(index++);
         const auto expand = [&](const std::wstring& text) {
             std::wstring out;
-            for (wchar_t ch : text) out += ch == L'$' ? folder : std::wstring(1, ch);
+            for (wchar_t ch : text) out += ch == L'$' ? folder : ch == L'~' ? desktop : std::wstring(1, ch);
             return out;
         };
         for (const std::wstring& file : c.files) WriteFileText(folder + file, "keep");
@@ -245,7 +285,7 @@ TEST_F(ShellShortcut, QuestionsAndOutcomesTable) {
         form->list.ListChanged = true;
         std::deque<std::optional<std::wstring>> answers;
         for (const auto& a : c.answers) answers.push_back(a ? std::optional(expand(*a)) : std::nullopt);
-        ScriptedQuestions script(answers);
+        ScriptedQuestions script(answers, c.boxAnswer);
 
         Click();
 
@@ -257,16 +297,27 @@ TEST_F(ShellShortcut, QuestionsAndOutcomesTable) {
             EXPECT_EQ(q.title, L"Tolvane") << "question " << i;
             EXPECT_EQ(q.owner, form->hwnd) << "question " << i;
             EXPECT_EQ(q.defaultAnswer, expand(c.defaults[i])) << "question " << i;
+            EXPECT_EQ(static_cast<bool>(q.browse), i == 1) << "only the folder question offers browsing; question " << i;
         }
-        if (c.failureMessage) {
-            ASSERT_EQ(script.boxes.calls.size(), 1u);
-            EXPECT_EQ(script.boxes.calls[0].text, kCannotMake);
-            EXPECT_EQ(script.boxes.calls[0].title, L"Tolvane");
-            EXPECT_EQ(script.boxes.calls[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
-        } else {
-            EXPECT_TRUE(script.boxes.calls.empty());
+        ASSERT_EQ(script.boxes.calls.size(), c.boxes.size());
+        for (size_t i = 0; i < c.boxes.size(); ++i) {
+            const platform::MessageBoxCall& shown = script.boxes.calls[i];
+            const std::wstring expected = expand(c.boxes[i].text);
+            if (expected.back() == L'\n') {
+                EXPECT_EQ(shown.text.substr(0, expected.size()), expected) << "box " << i;
+                EXPECT_GT(shown.text.size(), expected.size()) << "box " << i << " says what failed";
+            } else {
+                EXPECT_EQ(shown.text, expected) << "box " << i;
+            }
+            EXPECT_EQ(shown.title, L"Tolvane") << "box " << i;
+            EXPECT_EQ(shown.owner, form->hwnd) << "box " << i;
+            EXPECT_EQ(shown.flags, c.boxes[i].flags) << "box " << i;
         }
-        for (const std::wstring& file : c.files) EXPECT_EQ(ReadFileText(folder + file), "keep");
+        // The user's files stay byte for byte, but for the shortcut replaced on Yes.
+        for (const std::wstring& file : c.files) {
+            if (file == c.link) continue;
+            EXPECT_EQ(ReadFileText(folder + file), "keep") << testing::PrintToString(file);
+        }
         if (c.link.empty()) {
             EXPECT_EQ(FolderEntries(folder + L"Links\\"), linksBefore) << "no shortcut is written";
         } else {
@@ -300,7 +351,8 @@ TEST_F(ShellShortcut, ArgumentsReadBackAsTheBatchCommandLineOfTheFile) {
         const std::wstring name = L"link " + std::to_wstring(index++);
         ScriptedQuestions script({name, folder, c.typed});
         Click();
-        ASSERT_TRUE(script.boxes.calls.empty());
+        ASSERT_EQ(script.boxes.calls.size(), 1u);
+        EXPECT_EQ(script.boxes.calls[0].text, Made(folder + name + L".LNK").text);
         const auto shortcut = ReadShortcut(folder + name + L".LNK");
         ASSERT_TRUE(shortcut);
         // The shell starts the target quoted, followed by a blank and the arguments.
@@ -338,6 +390,7 @@ struct InputBoxDriver {
     bool fieldHasFocus = false;
     HWND mainWindow = nullptr;  // the owner the box should have
     bool ownedByMain = false;
+    bool browseShown = true;
 };
 InputBoxDriver* activeDriver = nullptr;
 
@@ -373,6 +426,8 @@ void CALLBACK DriveInputBox(HWND, UINT, UINT_PTR timer, DWORD) {
     SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&d.selectionStart), reinterpret_cast<LPARAM>(&d.selectionEnd));
     d.fieldHasFocus = GetFocus() == field;
     d.ownedByMain = GetWindow(box, GW_OWNER) == d.mainWindow;
+    const HWND browse = GetDlgItem(box, IDC_INPUT_BROWSE);
+    d.browseShown = IsWindowVisible(browse) || IsWindowEnabled(browse);
     using Action = InputBoxDriver::Action;
     switch (d.action) {
         case Action::Ok: break;
@@ -406,8 +461,14 @@ TEST_F(ShellShortcut, InputBoxShowsTheQuestionAndGivesTheAnswerOrNothing) {
         {"Escape gives nothing", Action::Escape, L"", L""},
         {"the close box gives nothing", Action::CloseBox, L"", L""},
     };
-    const platform::InputBoxForm box{GetModuleHandleW(nullptr), IDD_INPUT_BOX, IDC_INPUT_PROMPT, IDC_INPUT_ANSWER,
-                                     platform::LoadText(IDS_INPUT_OK), platform::LoadText(IDS_INPUT_CANCEL)};
+    const platform::InputBoxForm box{GetModuleHandleW(nullptr),
+                                     IDD_INPUT_BOX,
+                                     IDC_INPUT_PROMPT,
+                                     IDC_INPUT_ANSWER,
+                                     platform::LoadText(IDS_INPUT_OK),
+                                     platform::LoadText(IDS_INPUT_CANCEL),
+                                     IDC_INPUT_BROWSE,
+                                     platform::LoadText(IDS_CMD_REFERENCE)};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         InputBoxDriver driver;
@@ -432,6 +493,7 @@ TEST_F(ShellShortcut, InputBoxShowsTheQuestionAndGivesTheAnswerOrNothing) {
         EXPECT_EQ(driver.selectionEnd, std::wstring(L"C:\\Data\\my list").size()) << "the default is selected";
         EXPECT_TRUE(driver.fieldHasFocus);
         EXPECT_TRUE(driver.ownedByMain);
+        EXPECT_FALSE(driver.browseShown) << "a question that offers no browsing hides the browse button";
     }
 }
 
@@ -445,8 +507,113 @@ TEST_F(ShellShortcut, ANameWithAPathSeparatorIsRefused) {
         Click();
         EXPECT_EQ(script.questions.size(), 1u) << "refused right after the name";
         ASSERT_EQ(script.boxes.calls.size(), 1u);
-        EXPECT_EQ(script.boxes.calls[0].text, kCannotMake);
+        EXPECT_EQ(script.boxes.calls[0].text, Failed(kNameSeparator).text);
         for (const wchar_t* place : {L"escaped.LNK", L"Links\\escaped.LNK", L"Links\\sub\\escaped.LNK"})
             EXPECT_EQ(GetFileAttributesW((folder + place).c_str()), INVALID_FILE_ATTRIBUTES) << "no shortcut at " << place;
+    }
+}
+
+namespace {
+
+// Answers the shortcut command's three real input boxes from inside their modal loops: types the
+// name, on the folder question optionally types a folder and clicks the browse button, and
+// accepts the data file's default. Each box is handled once (a property marks it).
+struct ShortcutBoxesDriver {
+    std::wstring name;
+    std::optional<std::wstring> typedFolder;
+    std::vector<std::wstring> prompts;
+    std::vector<bool> browseShown;  // per box: the browse button visible and enabled
+    std::wstring browseText;
+    HWND folderBox = nullptr;
+    std::wstring folderAfterBrowse;
+    bool folderFieldHasFocus = false;
+    bool okIsDefault = false;
+};
+ShortcutBoxesDriver* boxesDriver = nullptr;
+const wchar_t kHandled[] = L"tolvane test handled";
+
+void CALLBACK DriveShortcutBoxes(HWND, UINT, UINT_PTR, DWORD) {
+    ShortcutBoxesDriver& d = *boxesDriver;
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || GetPropW(box, kHandled)) return;
+    SetPropW(box, kHandled, reinterpret_cast<HANDLE>(1));
+    const HWND field = GetDlgItem(box, IDC_INPUT_ANSWER);
+    const HWND browse = GetDlgItem(box, IDC_INPUT_BROWSE);
+    const std::wstring prompt = TextOf(GetDlgItem(box, IDC_INPUT_PROMPT));
+    d.prompts.push_back(prompt);
+    d.browseShown.push_back(IsWindowVisible(browse) && IsWindowEnabled(browse));
+    if (prompt == kAskName) SetWindowTextW(field, d.name.c_str());
+    if (prompt == kAskFolder) {
+        d.folderBox = box;
+        d.browseText = TextOf(browse);
+        if (d.typedFolder) SetWindowTextW(field, d.typedFolder->c_str());
+        SendMessageW(browse, BM_CLICK, 0, 0);
+        d.folderAfterBrowse = TextOf(field);
+        d.folderFieldHasFocus = GetFocus() == field;
+        d.okIsDefault = LOWORD(SendMessageW(box, DM_GETDEFID, 0, 0)) == IDOK;
+    }
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+}
+
+}  // namespace
+
+TEST_F(ShellShortcut, TheFolderPickersChoiceFillsTheFolderField) {
+    const struct {
+        const char* what;
+        std::optional<std::wstring> typed;   // into the folder field before browsing; "$" the case folder
+        std::optional<std::wstring> picked;  // the picker's answer; nullopt: Cancel
+        std::wstring start;                  // where the picker should start
+        std::wstring field;                  // the field after the picker
+    } cases[] = {
+        {"the chosen folder fills the field", std::nullopt, L"$Links", L"$", L"$Links"},
+        {"Cancel leaves the field", std::nullopt, std::nullopt, L"$", L"$"},
+        {"a typed folder that exists is the start", L"$Links", L"$", L"$Links", L"$"},
+        {"a typed folder that is missing gives the picker's own start", L"$missing", L"$Links", L"", L"$Links"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring folder = CaseFolder(index++);
+        const auto expand = [&](const std::wstring& text) {
+            std::wstring out;
+            for (wchar_t ch : text) out += ch == L'$' ? folder : std::wstring(1, ch);
+            return out;
+        };
+        form->list.CurrentFileName = folder + L"list.tvd";
+        std::vector<platform::FolderPickerCall> pickerCalls;
+        platform::SetFolderPickerAnswerer([&](const platform::FolderPickerCall& call) -> std::optional<std::wstring> {
+            pickerCalls.push_back(call);
+            return c.picked ? std::optional(expand(*c.picked)) : std::nullopt;
+        });
+        testsupport::RecordedPrompts boxes;
+        ShortcutBoxesDriver driver;
+        driver.name = L"picked";
+        if (c.typed) driver.typedFolder = expand(*c.typed);
+        boxesDriver = &driver;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 30, DriveShortcutBoxes);
+        ASSERT_NE(timer, 0u);
+
+        Click();
+
+        KillTimer(nullptr, timer);
+        boxesDriver = nullptr;
+        platform::SetFolderPickerAnswerer(nullptr);
+        EXPECT_EQ(driver.prompts, (std::vector<std::wstring>{kAskName, kAskFolder, kAskDataFile}));
+        EXPECT_EQ(driver.browseShown, (std::vector<bool>{false, true, false})) << "only the folder question browses";
+        EXPECT_EQ(driver.browseText, L"参照(&R)...");
+        ASSERT_EQ(pickerCalls.size(), 1u);
+        EXPECT_EQ(pickerCalls[0].owner, driver.folderBox) << "the picker is owned by the input box";
+        EXPECT_EQ(pickerCalls[0].title, kAskFolder);
+        EXPECT_EQ(pickerCalls[0].startFolder, expand(c.start));
+        EXPECT_EQ(pickerCalls[0].flags, static_cast<UINT>(BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE));
+        EXPECT_EQ(driver.folderAfterBrowse, expand(c.field));
+        EXPECT_TRUE(driver.folderFieldHasFocus);
+        EXPECT_TRUE(driver.okIsDefault) << "Enter still answers OK after browsing";
+        // The shortcut goes where the field said when OK was pressed.
+        const std::wstring link = WithBackslash(expand(c.field)) + L"picked.LNK";
+        ASSERT_EQ(boxes.calls.size(), 1u);
+        EXPECT_EQ(boxes.calls[0].text, Made(link).text);
+        EXPECT_TRUE(ReadShortcut(link));
     }
 }

@@ -98,6 +98,9 @@
 #define IDS_REPLACE_SHORTCUT 84
 #define IDS_FOLDER_MISSING 85
 #define IDS_NOT_ON_SEARCH_PATH 86
+#define IDS_SHORTCUT_MADE 87
+#define IDS_SHORTCUT_FOLDER_MISSING 88
+#define IDS_SHORTCUT_NAME_SEPARATOR 89
 // The File menu's recent data files: their section and keys.
 #define IDS_SECTION_RECENT 90
 #define IDS_KEY_RECENT_FILE_1 91
@@ -201,6 +204,7 @@
 // Controls of the input box.
 #define IDC_INPUT_PROMPT 3101
 #define IDC_INPUT_ANSWER 3102
+#define IDC_INPUT_BROWSE 3103
 
 // Controls of the options dialog.
 #define IDC_OPTIONS_DELAY 3110

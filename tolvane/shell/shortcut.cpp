@@ -17,14 +17,34 @@ namespace {
 
 using platform::LoadText;
 
-std::wstring Ask(HWND owner, UINT promptId, const std::wstring& defaultAnswer) {
-    const platform::InputBoxForm form{GetModuleHandleW(nullptr), IDD_INPUT_BOX, IDC_INPUT_PROMPT, IDC_INPUT_ANSWER,
-                                      LoadText(IDS_INPUT_OK), LoadText(IDS_INPUT_CANCEL)};
-    return platform::ShowInputBox(form, {owner, LoadText(promptId), LoadText(IDS_PRODUCT), defaultAnswer});
+platform::InputBoxForm QuestionForm() {
+    return {GetModuleHandleW(nullptr), IDD_INPUT_BOX,    IDC_INPUT_PROMPT, IDC_INPUT_ANSWER, LoadText(IDS_INPUT_OK),
+            LoadText(IDS_INPUT_CANCEL), IDC_INPUT_BROWSE, LoadText(IDS_CMD_REFERENCE)};
 }
 
-void ShowCannotMakeShortcut(HWND owner) {
-    platform::ShowTextMessage(owner, IDS_CANNOT_MAKE_SHORTCUT, MB_OK | MB_ICONERROR);
+std::wstring Ask(HWND owner, UINT promptId, const std::wstring& defaultAnswer) {
+    return platform::ShowInputBox(QuestionForm(), {owner, LoadText(promptId), LoadText(IDS_PRODUCT), defaultAnswer});
+}
+
+// The system's folder picker over the box, at the typed folder when there is one.
+std::optional<std::wstring> PickFolder(HWND box, const std::wstring& typed) {
+    const std::wstring start = paths::PathExists(typed, true, true) ? typed : std::wstring();
+    return platform::ShowFolderPicker(
+        {box, LoadText(IDS_ASK_SHORTCUT_FOLDER), start, BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE});
+}
+
+// The folder question, with a browse button that opens the folder picker.
+std::wstring AskFolder(HWND owner, const std::wstring& defaultAnswer) {
+    return platform::ShowInputBox(
+        QuestionForm(), {owner, LoadText(IDS_ASK_SHORTCUT_FOLDER), LoadText(IDS_PRODUCT), defaultAnswer, PickFolder});
+}
+
+// The current file's folder, or the user's Desktop for an untitled list.
+std::wstring DefaultFolder(const std::wstring& current) {
+    if (!current.empty()) return paths::GetFolderPart(current);
+    wchar_t desktop[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop))) return {};
+    return desktop;
 }
 
 // The failure message and, under it, what failed.
@@ -130,23 +150,25 @@ void MakeBatchShortcut(HWND owner, const std::wstring& current) {
     const std::wstring name = Ask(owner, IDS_ASK_SHORTCUT_NAME, StripExtension(paths::GetFileNamePart(current)));
     if (name.empty()) return;
     // A name is a name: a path separator in it would put the shortcut outside the folder asked for.
-    if (name.find_first_of(L"\\/") != std::wstring::npos) return ShowCannotMakeShortcut(owner);
-    const std::wstring folderAnswer = Ask(owner, IDS_ASK_SHORTCUT_FOLDER, paths::GetFolderPart(current));
+    if (name.find_first_of(L"\\/") != std::wstring::npos)
+        return ShowCannotMakeShortcut(owner, LoadText(IDS_SHORTCUT_NAME_SEPARATOR));
+    const std::wstring folderAnswer = AskFolder(owner, DefaultFolder(current));
     if (folderAnswer.empty()) return;
-    if (!paths::PathExists(folderAnswer, true, true)) return ShowCannotMakeShortcut(owner);
+    if (!paths::PathExists(folderAnswer, true, true))
+        return ShowCannotMakeShortcut(owner, Filled(IDS_SHORTCUT_FOLDER_MISSING, folderAnswer));
 
     const std::wstring folder = paths::SetTrailingBackslash(folderAnswer, true);
     const std::wstring linkPath = folder + name + LoadText(IDS_PERIOD) + LoadText(IDS_LNK);
-    // Nothing of the user's is replaced: neither a file named like the shortcut nor an
-    // earlier shortcut (or anything else) under the shortcut's own name.
-    if (paths::PathExists(folder + name, true, false) || paths::PathExists(linkPath, false, false))
-        return ShowCannotMakeShortcut(owner);
+    // A file named like the shortcut without its extension is the user's and stays untouched;
+    // an earlier shortcut of the name is the writer's to offer for replacing.
+    if (paths::PathExists(folder + name, true, false))
+        return ShowCannotMakeShortcut(owner, folder + name + L"\n" + platform::DescribeError(ERROR_FILE_EXISTS));
 
     // Taken as typed: the batch grammar reads the rest of the line as the name, blanks and all.
     const std::wstring dataFile = Ask(owner, IDS_ASK_PRAC_PATH, current);
-    const ShortcutTarget target{ProgramPath(), LoadText(IDS_BATCH_SWITCH) + LoadText(IDS_BLANK) + dataFile,
-                                platform::ProgramFolder(), SW_SHOWNORMAL};
-    if (FAILED(CreateShortcut(linkPath, target))) ShowCannotMakeShortcut(owner);
+    if (WriteBatchShortcut(owner, linkPath, dataFile) == ShortcutWrite::Written)
+        platform::ShowMessage(owner, Filled(IDS_SHORTCUT_MADE, linkPath), LoadText(IDS_PRODUCT),
+                              MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace tolvane::shell

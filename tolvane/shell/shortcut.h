@@ -36,10 +36,11 @@ ShortcutTarget BatchShortcutTarget(const std::wstring& dataFile);
 enum class ShortcutWrite { Written, Declined, Failed };
 ShortcutWrite WriteBatchShortcut(HWND owner, const std::wstring& linkPath, const std::wstring& dataFile);
 
-// Asks for the shortcut's name, its folder and the data file to run, each with a default from
-// the current file, then writes "<folder>\<name>.LNK". An empty or cancelled name or folder
-// ends quietly; a missing folder, a file named like the shortcut without extension, an
-// existing shortcut of that name, or a shortcut that cannot be written shows the failure message.
+// Asks for the shortcut's name, its folder (the current file's, or the Desktop for an untitled
+// list; a browse button opens the folder picker) and the data file to run, then writes
+// "<folder>\<name>.LNK" through WriteBatchShortcut and says where. An empty or cancelled name
+// or folder ends quietly; a name with a path separator, a missing folder or a file named like
+// the shortcut without extension shows the failure message with the reason.
 void MakeBatchShortcut(HWND owner, const std::wstring& currentFile);
 
 }  // namespace tolvane::shell
