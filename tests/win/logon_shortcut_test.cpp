@@ -31,6 +31,9 @@ protected:
         GetTempPathW(MAX_PATH, temp);
         folder_ = std::wstring(temp) + L"tolvane logon " + std::to_wstring(GetCurrentProcessId()) + L"\\";
         CreateDirectoryW(folder_.c_str(), nullptr);
+        // What a run that ended in a crash left behind.
+        for (const wchar_t* name : {L"morning list.LNK", L"work.LNK", L"first.LNK", L"second.LNK"})
+            DeleteFileW((startup_ + name).c_str());
         before_ = Links();
     }
     void TearDown() override {
