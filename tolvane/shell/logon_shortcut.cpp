@@ -31,11 +31,6 @@ bool RunsList(const std::wstring& linkPath, const std::wstring& listPath) {
     return command.batch && !command.name.empty() && SamePath(command.name, listPath);
 }
 
-void ShowFailure(HWND owner, DWORD error) {
-    platform::ShowMessage(owner, platform::LoadText(IDS_CANNOT_MAKE_SHORTCUT) + L"\n" + platform::DescribeError(error),
-                          platform::LoadText(IDS_PRODUCT), MB_OK | MB_ICONERROR);
-}
-
 std::wstring LogonShortcutName(const std::wstring& listPath) {
     const std::wstring file = paths::GetFileNamePart(listPath);
     const std::wstring name = StripExtension(file);
@@ -70,7 +65,7 @@ std::wstring LogonShortcutOf(const std::wstring& listPath) {
 bool MakeLogonShortcut(HWND owner, const std::wstring& listPath) {
     const std::wstring folder = StartupFolder();
     if (folder.empty()) {
-        ShowFailure(owner, ERROR_PATH_NOT_FOUND);
+        ShowCannotMakeShortcut(owner, platform::DescribeError(ERROR_PATH_NOT_FOUND));
         return false;
     }
     return WriteBatchShortcut(owner, folder + LogonShortcutName(listPath), paths::FullPath(listPath)) ==
@@ -86,7 +81,7 @@ void OfferToMoveLogonShortcut(HWND owner, const std::wstring& oldPath, const std
     if (SamePath(old, moved)) {
         // The same name: the shortcut is rewritten where it is, so that it is never missing.
         const HRESULT result = CreateShortcut(moved, BatchShortcutTarget(paths::FullPath(newPath)));
-        if (FAILED(result)) ShowFailure(owner, static_cast<DWORD>(result));
+        if (FAILED(result)) ShowCannotMakeShortcut(owner, platform::DescribeError(static_cast<DWORD>(result)));
         return;
     }
     // The new one first: the old one goes only once the list runs at logon under its new name.

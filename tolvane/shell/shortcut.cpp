@@ -47,11 +47,6 @@ std::wstring DefaultFolder(const std::wstring& current) {
     return desktop;
 }
 
-// The failure message and, under it, what failed.
-void ShowCannotMakeShortcut(HWND owner, const std::wstring& why) {
-    platform::ShowMessage(owner, LoadText(IDS_CANNOT_MAKE_SHORTCUT) + L"\n" + why, LoadText(IDS_PRODUCT),
-                          MB_OK | MB_ICONERROR);
-}
 
 // The text after "%1" has been replaced by the value.
 std::wstring Filled(UINT textId, const std::wstring& value) {
@@ -122,6 +117,11 @@ std::optional<ShortcutTarget> ReadShortcut(const std::wstring& linkPath) {
         target.showCommand = SW_SHOWNORMAL;
     }
     return target;
+}
+
+void ShowCannotMakeShortcut(HWND owner, const std::wstring& why) {
+    platform::ShowMessage(owner, LoadText(IDS_CANNOT_MAKE_SHORTCUT) + L"\n" + why, LoadText(IDS_PRODUCT),
+                          MB_OK | MB_ICONERROR);
 }
 
 ShortcutTarget BatchShortcutTarget(const std::wstring& dataFile) {

@@ -33,6 +33,9 @@ ShortcutTarget BatchShortcutTarget(const std::wstring& dataFile);
 
 // Writes a shortcut at linkPath that runs the data file. A file already there is named in a
 // question and replaced only on Yes. A failure shows the failure message with what failed.
+// The failure message with, under it, what failed.
+void ShowCannotMakeShortcut(HWND owner, const std::wstring& why);
+
 enum class ShortcutWrite { Written, Declined, Failed };
 ShortcutWrite WriteBatchShortcut(HWND owner, const std::wstring& linkPath, const std::wstring& dataFile);
 

@@ -216,14 +216,6 @@ RunningListMark::~RunningListMark() {
 
 void SetShellStarter(ShellStarter starter) { CurrentStarter() = starter ? std::move(starter) : ShellExecuteStarter; }
 
-std::optional<std::wstring> StartEntry(const std::wstring& path, int showCommand, std::wstring workingFolder,
-                                       const std::wstring& arguments, HWND owner, const std::wstring& listFolder) {
-    const std::wstring verb = platform::LoadText(IDS_VERB_OPEN);
-    const StartPlan plan = PlanEntry(verb, path, workingFolder, arguments, listFolder);
-    if (plan.refusal) return plan.refusal;
-    return RefusalReason(ShellOpen(owner, verb, plan, workingFolder, showCommand, nullptr));
-}
-
 namespace {
 
 // One entry of a run with its options: what came of it for the summary, nothing when it

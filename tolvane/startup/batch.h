@@ -56,11 +56,6 @@ private:
     std::optional<std::wstring> before_;
 };
 
-// Starts one file: a program itself, a document through its associated program. The reason
-// it could not be started, or nothing when it started.
-std::optional<std::wstring> StartEntry(const std::wstring& path, int showCommand, std::wstring workingFolder,
-                                       const std::wstring& arguments, HWND owner, const std::wstring& listFolder);
-
 // One message that names every entry that was not started, those that failed first; nothing
 // when every entry started.
 void ReportStartFailures(const std::vector<StartFailure>& failures, platform::MessageOwner owner);
