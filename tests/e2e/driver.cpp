@@ -186,6 +186,13 @@ std::wstring ProbeField(const std::wstring& line, size_t begin, size_t end) {
 
 }  // namespace
 
+DWORD TimeScale() {
+    wchar_t text[16] = L"";
+    const DWORD length = GetEnvironmentVariableW(L"TOLVANE_E2E_TIME_SCALE", text, 16);
+    const long scale = length > 0 && length < 16 ? wcstol(text, nullptr, 10) : 1;
+    return scale >= 1 && scale <= 100 ? static_cast<DWORD>(scale) : 1;
+}
+
 std::wstring TestFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

@@ -12,7 +12,10 @@
 
 namespace e2e {
 
-inline constexpr DWORD kDefaultTimeoutMs = 15000;
+// TOLVANE_E2E_TIME_SCALE (a whole number, 1 by default) multiplies every deadline: where the
+// 32-bit programs run through qemu-user, each process start takes seconds.
+DWORD TimeScale();
+inline const DWORD kDefaultTimeoutMs = 15000 * TimeScale();
 
 // The folder of the running test program, with no trailing backslash; the programs under test
 // and the probe are built next to it.

@@ -172,3 +172,38 @@ TEST(PathRules, AbsolutePathsNameTheirOwnRoot) {
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(IsAbsolutePath(text), expected) << std::wstring(text).size();
 }
+
+TEST(PathRules, ThroughSystemFolderAliasTakesOnlyTheSystemFolderAndBelow) {
+    const std::wstring system = L"C:\\Windows\\system32";
+    const std::wstring alias = L"C:\\Windows\\Sysnative";
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* expected;  // nullptr: not in the system folder
+    };
+    const Case cases[] = {
+        {L"C:\\Windows\\System32\\OpenSSH\\ssh.exe", L"C:\\Windows\\Sysnative\\OpenSSH\\ssh.exe"},
+        {L"c:\\WINDOWS\\SYSTEM32\\notepad.exe", L"C:\\Windows\\Sysnative\\notepad.exe"},
+        {L"C:\\Windows\\System32", L"C:\\Windows\\Sysnative"},
+        {L"C:\\Windows\\System32\\", L"C:\\Windows\\Sysnative\\"},
+        {L"C:\\Windows\\System32x\\a.exe", nullptr},  // a neighbour, not the folder
+        {L"C:\\Windows\\SysWOW64\\a.exe", nullptr},
+        {L"C:\\Windows\\a.exe", nullptr},
+        {L"D:\\Windows\\System32\\a.exe", nullptr},
+        {L"System32\\a.exe", nullptr},
+        {L"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        const auto reached = ThroughSystemFolderAlias(c.path, system, alias);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(reached);
+        } else {
+            ASSERT_TRUE(reached);
+            EXPECT_EQ(*reached, c.expected);
+        }
+    }
+    // The system folder as the system gives it, with a trailing backslash, is the same folder.
+    EXPECT_EQ(ThroughSystemFolderAlias(L"C:\\Windows\\System32\\a.exe", system + L"\\", alias),
+              std::optional<std::wstring>(L"C:\\Windows\\Sysnative\\a.exe"));
+    EXPECT_FALSE(ThroughSystemFolderAlias(L"C:\\Windows\\System32\\a.exe", L"", alias)) << "no system folder known";
+}

@@ -110,6 +110,52 @@ std::wstring FullPath(const std::wstring& path) {
     return whole;
 }
 
+namespace {
+
+// The system folder and its native alias where this program is a 32-bit one on 64-bit Windows;
+// both empty anywhere else.
+struct RedirectedSystemFolder {
+    std::wstring folder, alias;
+};
+
+const RedirectedSystemFolder& SystemFolderRedirection() {
+    static const RedirectedSystemFolder redirection = [] {
+        RedirectedSystemFolder found;
+#if !defined(_WIN64)
+        BOOL wow64 = FALSE;
+        if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64) return found;
+        wchar_t system[MAX_PATH], windows[MAX_PATH];
+        const UINT systemLength = GetSystemDirectoryW(system, MAX_PATH);
+        const UINT windowsLength = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+        if (systemLength == 0 || systemLength >= MAX_PATH || windowsLength == 0 || windowsLength >= MAX_PATH)
+            return found;
+        found.folder = system;
+        found.alias = SetTrailingBackslash(windows, true) + L"Sysnative";
+#endif
+        return found;
+    }();
+    return redirection;
+}
+
+std::optional<std::wstring> ThroughAlias(const std::wstring& path) {
+    const RedirectedSystemFolder& redirection = SystemFolderRedirection();
+    if (redirection.folder.empty()) return std::nullopt;
+    return ThroughSystemFolderAlias(path, redirection.folder, redirection.alias);
+}
+
+}  // namespace
+
+std::wstring NativeSystemFile(const std::wstring& path) {
+    const std::optional<std::wstring> native = ThroughAlias(path);
+    return native && KindOfPath(*native) != PathKind::None ? *native : path;
+}
+
+std::wstring NativeSystemFolder(const std::wstring& folder) {
+    const std::optional<std::wstring> native = ThroughAlias(folder);
+    if (!native || KindOfPath(folder) != PathKind::None) return folder;
+    return KindOfPath(*native) != PathKind::None ? *native : folder;
+}
+
 std::wstring ExpandVariables(const std::wstring& text) {
     if (text.find(L'%') == std::wstring::npos) return text;
     std::wstring expanded(text.size() + 1, L'\0');

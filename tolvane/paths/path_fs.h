@@ -35,6 +35,15 @@ std::wstring FullPath(const std::wstring& path);
 // not know stays as written.
 std::wstring ExpandVariables(const std::wstring& text);
 
+// A 32-bit program on 64-bit Windows sees the 32-bit system folder under the system folder's
+// name; these give the form of a whole path that reaches the native one, as the 64-bit program
+// would. Every other path, and every path of the 64-bit program, comes back as it is.
+// A file: through the native folder's alias whenever the alias holds it.
+std::wstring NativeSystemFile(const std::wstring& path);
+// A working folder: through the alias only where this program's own view holds no such folder,
+// so a folder both views hold stays as written (a 64-bit program knows no alias).
+std::wstring NativeSystemFolder(const std::wstring& folder);
+
 // The failure number for an error of starting a directory search: 52, 53, or 5 for the rest.
 int SearchFailureNumber(DWORD error);
 

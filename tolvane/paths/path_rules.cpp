@@ -86,4 +86,14 @@ std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& 
     return path + L"." + extension;
 }
 
+std::optional<std::wstring> ThroughSystemFolderAlias(const std::wstring& path, const std::wstring& systemFolder,
+                                                     const std::wstring& alias) {
+    const std::wstring folder = SetTrailingBackslash(systemFolder, false);
+    if (folder.empty() || path.size() < folder.size() ||
+        !EqualIgnoringCase(std::wstring_view(path).substr(0, folder.size()), folder))
+        return std::nullopt;
+    if (path.size() > folder.size() && path[folder.size()] != kBackslash) return std::nullopt;
+    return SetTrailingBackslash(alias, false) + path.substr(folder.size());
+}
+
 }  // namespace tolvane::paths

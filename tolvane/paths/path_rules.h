@@ -4,6 +4,7 @@
 // double-byte character is never taken for a backslash. The only separator is "\".
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,12 @@ std::size_t FindFirst(const std::wstring& text, const std::wstring& delimiter, b
 // compared exactly or without regard to case. Part 0 of a text without the delimiter is
 // failure 5; any other part of it is the whole text.
 std::wstring SplitAtFirst(const std::wstring& text, const std::wstring& delimiter, int32_t part, bool exact);
+
+// The path through `alias` when it lies in `systemFolder` (the folder itself or below it, any
+// case); nothing otherwise. A 32-bit program on 64-bit Windows sees the 32-bit system folder under
+// the system folder's name, and only the alias ("C:\Windows\Sysnative") reaches the folder a
+// user means by it.
+std::optional<std::wstring> ThroughSystemFolderAlias(const std::wstring& path, const std::wstring& systemFolder,
+                                                     const std::wstring& alias);
 
 }  // namespace tolvane::paths

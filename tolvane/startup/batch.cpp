@@ -147,12 +147,19 @@ StartPlan PlanEntry(const std::wstring& verb, const std::wstring& path, std::wst
     if (target.kind == EntryTarget::Kind::Wildcards) return Refused(platform::LoadText(IDS_START_WILDCARDS));
     const std::wstring whole = WholePath(target.path);
     if (workingFolder.empty()) workingFolder = paths::GetFolderPart(whole);
-    switch (paths::KindOfPath(whole)) {
+    // The system folder the user means, from the 32-bit program too.
+    workingFolder = paths::NativeSystemFolder(workingFolder);
+    const std::wstring reached = paths::NativeSystemFile(whole);
+    switch (paths::KindOfPath(reached)) {
         case paths::PathKind::Folder:
         case paths::PathKind::Drive:
-            return Open(whole, arguments);
-        case paths::PathKind::File:
-            return PlanFile(verb, whole, arguments, workingFolder);
+            return Open(reached, arguments);
+        case paths::PathKind::File: {
+            StartPlan plan = PlanFile(verb, reached, arguments, workingFolder);
+            // Running programs' images name the system folder itself, never its alias.
+            if (plan.program == reached) plan.program = whole;
+            return plan;
+        }
         case paths::PathKind::None:
             break;
     }
