@@ -2,9 +2,11 @@
 // the file, that reading it in pieces gives what reading it whole gives, that encoding what it
 // decoded and decoding again gives the same list, that the records of every written file read
 // alone with the plain decoder, and that records are written back as the bytes they were read
-// from.
+// from. A version-110 file is checked once more with its block's checksum made right: a mutated
+// block almost never keeps it, and the rows of a whole block would go unfuzzed.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "tests/native/test_ansi.h"
@@ -19,12 +21,32 @@ bool SameFile(const DecodedFile& a, const DecodedFile& b) {
            a.extensionDamaged == b.extensionDamaged;
 }
 
-}  // namespace
+uint32_t Crc32(std::string_view bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char b : bytes) {
+        crc ^= static_cast<uint8_t>(b);
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+// The file with the last four bytes after its records set to the CRC-32 of the bytes between;
+// empty when that changes nothing (not version 110, records cut, no room, already right).
+std::string WithBlockChecksum(std::string_view bytes, const Header& header) {
+    if (header.version != kExtendedFormatVersion || bytes.size() <= kHeaderSize) return {};
+    RecordDecoder records(header.count, bytes.size() - kHeaderSize, FromAnsi());
+    if (records.Feed(bytes.substr(kHeaderSize)) || records.Rest().size() < 4) return {};
+    const size_t end = bytes.size() - 4;
+    const uint32_t crc = Crc32(bytes.substr(bytes.size() - records.Rest().size(), records.Rest().size() - 4));
+    std::string fixed(bytes);
+    for (size_t i = 0; i < 4; ++i) fixed[end + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    return fixed == bytes ? std::string() : fixed;
+}
+
+void Check(std::string_view bytes) {
+    const size_t size = bytes.size();
     const Header header = DecodeHeader(bytes);
-    if (!header.isDataFile) return 0;
+    if (!header.isDataFile) return;
     const DecodedFile file = DecodeDataFile(bytes, testansi::FromAnsi, testansi::ConvertsBack);
     const std::vector<LaunchEntry>& rows = file.entries;
     // Each record holds at least five bytes.
@@ -67,5 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool blockRead = header.version == kExtendedFormatVersion && !file.extensionDamaged;
     const std::string_view records = std::string_view(encoded.bytes).substr(kHeaderSize);
     if (!blockRead && !rows.empty() && bytes.substr(kHeaderSize, records.size()) != records) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    Check(bytes);
+    const std::string fixed = WithBlockChecksum(bytes, DecodeHeader(bytes));
+    if (!fixed.empty()) Check(fixed);
     return 0;
 }
