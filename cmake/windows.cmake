@@ -31,8 +31,8 @@ foreach(_rule ${TOLVANE_RULES_SOURCES})
 endforeach()
 add_library(tolvane_core_code STATIC ${_core_sources})
 target_link_libraries(tolvane_core_code PUBLIC tolvane_platform uuid gdi32)
-# The shell's libraries. The tests, benchmarks and tools import them at their start; the 64-bit
-# program at their first use (delay_import.cmake), so a batch run loads only what it needs.
+# The shell's libraries. The tests, benchmarks and tools import them at their start; the program
+# at their first use (delay_import.cmake), so a batch run loads only what it needs.
 set(_shell_libraries comctl32 comdlg32 shell32 shlwapi ole32)
 add_library(tolvane_core INTERFACE)
 target_link_libraries(tolvane_core INTERFACE tolvane_core_code ${_shell_libraries})
@@ -44,22 +44,17 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 
 add_executable(tolvane WIN32 tolvane/startup/winmain.cpp ${_tolvane_rc})
 set_target_properties(tolvane PROPERTIES OUTPUT_NAME TOLVANE SUFFIX .EXE)
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  # The window libraries are delay imports too: a batch run with nothing to say (texts come
-  # from the resources through the kernel) loads neither. The platform library comes again
-  # before the delay imports: its own calls must find them there, not in import libraries that
-  # load at the start.
-  include(${CMAKE_CURRENT_LIST_DIR}/delay_import.cmake)
-  set(_delayed_libraries "")
-  foreach(_name IN LISTS _shell_libraries ITEMS user32 gdi32)
-    tolvane_delay_import_library(_delayed ${_name} ${_name}.dll)
-    list(APPEND _delayed_libraries ${_delayed})
-  endforeach()
-  target_link_libraries(tolvane PRIVATE tolvane_core_code tolvane_platform ${_delayed_libraries} delayimp)
-else()
-  # The 32-bit program imports them at its start (delay_import.cmake says why).
-  target_link_libraries(tolvane PRIVATE tolvane_core)
-endif()
+# The window libraries are delay imports too: a batch run with nothing to say (texts come from
+# the resources through the kernel) loads neither. The platform library comes again before the
+# delay imports: its own calls must find them there, not in import libraries that load at the
+# start.
+include(${CMAKE_CURRENT_LIST_DIR}/delay_import.cmake)
+set(_delayed_libraries "")
+foreach(_name IN LISTS _shell_libraries ITEMS user32 gdi32)
+  tolvane_delay_import_library(_delayed ${_name} ${_name}.dll)
+  list(APPEND _delayed_libraries ${_delayed})
+endforeach()
+target_link_libraries(tolvane PRIVATE tolvane_core_code tolvane_platform ${_delayed_libraries} delayimp)
 target_link_options(tolvane PRIVATE ${_program_link} -municode)
 
 # QUENFAR: the settings remover. It takes the settings store and the few platform helpers it
