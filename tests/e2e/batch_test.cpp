@@ -798,8 +798,12 @@ HWND FindProgressWindow(DWORD processId) {
 }  // namespace
 
 TEST_F(Batch, DelaysHoldTheListAndEachEntryBackByTheirSeconds) {
+    // The run waits for the first probe to end, so the second entry's delay starts after the
+    // first probe recorded: a probe records some time after its start returned, and a first start
+    // in a run takes longer under Wine than the next one, which shortened the recorded gap.
     const std::wstring list = DataFile(L"delays.tvd", {
-        {probe_, L"", L"first", launchlist::kNormal, launchlist::kRun},
+        WithOptions({probe_, L"", L"first", launchlist::kNormal, launchlist::kRun},
+                    {0, launchlist::WaitMode::Exit, 30}),
         WithOptions({probe_, L"", L"second", launchlist::kNormal, launchlist::kRun}, {2}),
     }, false, 2);
     const long long before = NowMs();
