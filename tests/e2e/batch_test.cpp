@@ -132,8 +132,7 @@ TEST_F(Batch, StartsProgramsAndDocumentsInTheirWindowStates) {
         {probe_, L"", L"unknown state", 5, launchlist::kRun},
     });
     RunToEnd(L"-p " + list);
-    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 4));
-    Sleep(300);  // anything started by mistake would have recorded by now
+    ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_)) << "the started probes end";
     const auto records = Records();
     ASSERT_EQ(records.size(), 4u);
 
@@ -172,6 +171,7 @@ TEST_F(Batch, EveryEntryStartsBeforeOneSummaryOfTheFailedAndTheirCountIsTheExitC
     ASSERT_TRUE(shown);
     // While the box is still up: no start waited for it.
     ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 3));
+    ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
     const auto records = Records();
     EXPECT_EQ(records.size(), 3u);
     for (const wchar_t* tail : {L" first", L" third", L" last"}) EXPECT_NE(FindRecord(records, tail), nullptr) << tail;
@@ -202,11 +202,19 @@ TEST_F(Batch, AListThatRunsItselfStopsAfterOneLevel) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text, L"次の項目を起動できませんでした。\n\n" + listPath +
                                L"\nこのデータファイルは呼び出し元で一括起動中のため、もう一度は起動しません。");
+    DWORD secondId = 0;
+    GetWindowThreadProcessId(shown->window, &secondId);
+    platform::UniqueHandle second(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, secondId));
+    ASSERT_TRUE(second);
     ASSERT_TRUE(e2e::Press(shown->window, IDOK));
-    ASSERT_TRUE(e2e::WaitUntilGone(shown->window));
-    Sleep(500);
+    ASSERT_EQ(WaitForSingleObject(second.get(), e2e::kDefaultTimeoutMs), WAIT_OBJECT_0);
+    ASSERT_TRUE(GetExitCodeProcess(second.get(), &code));
+    EXPECT_EQ(code, 32769u) << "a refused run";
+    // Whatever the second run started exists now; this folder holds the programs under test.
+    ASSERT_TRUE(e2e::WaitUntilNoProcessIn(e2e::TestFolder() + L"\\")) << "a third level runs";
+    ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
     EXPECT_EQ(Records().size(), 1u);
-    EXPECT_FALSE(e2e::WaitForMessageBox(0, 300)) << "no third level";
+    EXPECT_TRUE(e2e::FindTopLevelWindows(0, L"#32770").empty()) << "no third level";
 }
 
 TEST_F(Batch, UsageBoxForEachSwitch) {
@@ -254,11 +262,7 @@ TEST_F(Batch, CommandLineTable) {
         ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code)) << "a batch run never stays";
         EXPECT_EQ(code, c.exitCode);
         EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), L"#32770").empty());
-        if (c.starts > 0) {
-            ASSERT_TRUE(e2e::WaitForProbeRecords(log_, c.starts));
-        } else {
-            Sleep(200);
-        }
+        ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_)) << "what it started ends";
         EXPECT_EQ(Records().size(), c.starts);
         // Every batch run writes the version.
         platform::UniqueKey data = platform::OpenKey(HKEY_CURRENT_USER, std::wstring(kNode) + L"\\Tolvane\\Data");
@@ -267,15 +271,33 @@ TEST_F(Batch, CommandLineTable) {
     }
 }
 
-TEST_F(Batch, ANotDataFileShowsItsMessageAndStartsNothing) {
-    const std::wstring notData = File(L"not data.tvd", "tv\x64\0\0\0");
-    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + notData + L"\"");
-    auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, L"Tolvaneのデータファイルではありません。");
-    e2e::Press(shown->window, IDOK);
-    ASSERT_TRUE(tolvane.WaitForExit());
-    EXPECT_TRUE(Records().empty());
+TEST_F(Batch, AFileTheReaderRefusesShowsItsMessageStartsNothingAndEndsWith32768) {
+    const std::wstring run = L"ran";
+    const struct {
+        const char* kind;
+        std::wstring list;
+        std::wstring text;
+        int answer;
+    } cases[] = {
+        {"not a data file", File(L"not data.tvd", std::string("tv\x64\0\0\0", 6)),
+         L"Tolvaneのデータファイルではありません。", IDOK},
+        {"a newer version, not opened",
+         DataFile(L"newer.tvd", {{probe_, L"", run, launchlist::kNormal, launchlist::kRun}}, true),
+         L"現在より新しいバージョンで作成されています。\n正しく読み込まれない場合がありますが、開きますか？", IDNO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + c.list + L"\"");
+        auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->text, c.text);
+        ASSERT_TRUE(e2e::Press(shown->window, c.answer));
+        DWORD code = 99;
+        ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+        EXPECT_EQ(code, 32768u) << "the list was not read";
+        ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
+        EXPECT_TRUE(Records().empty());
+    }
 }
 
 TEST_F(Batch, RunsWhileTheEditorIsOpenAndWhileAnotherRunAsks) {
@@ -295,7 +317,9 @@ TEST_F(Batch, RunsWhileTheEditorIsOpenAndWhileAnotherRunAsks) {
     EXPECT_NE(FindRecord(Records(), L" ran"), nullptr);
 
     ASSERT_TRUE(e2e::Press(question->window, IDYES));
-    ASSERT_TRUE(held.WaitForExit());
+    DWORD code = 99;
+    ASSERT_TRUE(held.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+    EXPECT_EQ(code, 0u) << "Yes reads the list and runs it";
     ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2));
     EXPECT_NE(FindRecord(Records(), L" held"), nullptr);
     EXPECT_TRUE(editor.Running());
@@ -350,8 +374,10 @@ TEST_F(Batch, AChangedListIsOfferedForSavingBeforeAHandedFileOpens) {
         ASSERT_TRUE(second.WaitForExit()) << "the second start does not wait for the answer";
         ASSERT_TRUE(e2e::Press(question->window, a.answer));
         ASSERT_TRUE(e2e::WaitUntilGone(question->window));
-        Sleep(300);  // a file opened by mistake would show by now
+        // The answer has been acted on (the file read or not) before the editor takes a message.
+        ASSERT_TRUE(e2e::WaitUntilAnswering(window));
         EXPECT_TRUE(WaitForShownPaths(window, a.shown));
+        EXPECT_TRUE(e2e::FindAllTopLevelWindows(editor.ProcessId(), L"#32770").empty());
     }
     EXPECT_TRUE(e2e::FindTopLevelWindows(editor.ProcessId(), L"#32770").empty());
 }
@@ -529,6 +555,7 @@ protected:
         DWORD code = 99;
         EXPECT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
         EXPECT_EQ(code, 1u);
+        EXPECT_TRUE(e2e::WaitUntilNoProcessIn(folder_)) << "what the run started ends";
         return shown->text;
     }
 
@@ -580,6 +607,7 @@ TEST_F(BatchEntries, WhatAUserWritesStartsWhatTheyMean) {
             ADD_FAILURE() << "nothing started";
             continue;
         }
+        ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
         const auto records = Records();
         ASSERT_EQ(records.size(), 1u);
         EXPECT_TRUE(SameText(records[0].commandLine, c.commandLine))
@@ -694,7 +722,8 @@ TEST_F(Batch, F5RunsTheListFromTheEditorAndTheRowMenuRunsTheChosenRows) {
     const auto summary = e2e::WaitForMessageBox(editor.ProcessId());
     ASSERT_TRUE(summary) << "one summary of what could not start";
     EXPECT_EQ(summary->text, L"次の項目を起動できませんでした。\n\n" + folder_ + L"NOSUCH.EXE\nファイルが存在しません。");
-    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2));
+    // The summary comes after the last start.
+    ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
     std::vector<e2e::ProbeRecord> records = Records();
     ASSERT_EQ(records.size(), 2u);
     // The probes write their records as they come up, so the log's order is theirs, not the run's.
@@ -712,10 +741,12 @@ TEST_F(Batch, F5RunsTheListFromTheEditorAndTheRowMenuRunsTheChosenRows) {
     PostMessageW(listView, WM_KEYDOWN, VK_DOWN, 1);
     e2e::PostCommand(window, IDM_POPUP_RUN);
     ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 3));
+    // The run is over once the editor takes a message again; then what it started ends.
+    ASSERT_TRUE(e2e::WaitUntilAnswering(window));
+    ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
     records = Records();
     EXPECT_TRUE(EndsWith(records[2].commandLine, L" stopped"));
-    Sleep(500);
-    EXPECT_EQ(Records().size(), 3u) << "only the chosen row";
+    EXPECT_EQ(records.size(), 3u) << "only the chosen row";
     EXPECT_TRUE(e2e::FindTopLevelWindows(editor.ProcessId(), L"#32770").empty()) << "nothing failed";
 }
 
@@ -767,8 +798,12 @@ HWND FindProgressWindow(DWORD processId) {
 }  // namespace
 
 TEST_F(Batch, DelaysHoldTheListAndEachEntryBackByTheirSeconds) {
+    // The run waits for the first probe to end, so the second entry's delay starts after the
+    // first probe recorded: a probe records some time after its start returned, and a first start
+    // in a run takes longer under Wine than the next one, which shortened the recorded gap.
     const std::wstring list = DataFile(L"delays.tvd", {
-        {probe_, L"", L"first", launchlist::kNormal, launchlist::kRun},
+        WithOptions({probe_, L"", L"first", launchlist::kNormal, launchlist::kRun},
+                    {0, launchlist::WaitMode::Exit, 30}),
         WithOptions({probe_, L"", L"second", launchlist::kNormal, launchlist::kRun}, {2}),
     }, false, 2);
     const long long before = NowMs();
@@ -848,7 +883,8 @@ TEST_F(Batch, AnEntryWhoseProgramRunsIsSkippedOrItsWindowBroughtToTheFront) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text, L"次の項目は起動しませんでした。\n\n" + otherCase + L"\n既に実行中のため起動しませんでした。");
     EXPECT_EQ(e2e::MessageBoxIcon(shown->window), e2e::BoxIcon::Information);
-    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2));
+    // The summary comes after the last start; the program that stays is not waited for.
+    ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_, started.dwProcessId));
     const auto records = Records();
     EXPECT_EQ(records.size(), 2u);
     EXPECT_NE(FindRecord(records, L" after"), nullptr);
@@ -886,6 +922,7 @@ TEST_F(Batch, ALongRunShowsItsProgressAndCancelStopsTheRest) {
     DWORD code = 99;
     ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
     EXPECT_EQ(code, 0u);
+    ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
     const auto records = Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NE(FindRecord(records, L" first"), nullptr);

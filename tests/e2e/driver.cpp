@@ -1,6 +1,7 @@
 #include "tests/e2e/driver.h"
 
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,6 +73,7 @@ std::vector<HWND> VisibleChildren(HWND parent, const wchar_t* className) {
 struct TopLevelSearch {
     DWORD processId;
     const std::wstring* className;
+    bool visibleOnly;
     std::vector<HWND> found;
 };
 
@@ -80,7 +82,8 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
     try {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if ((search.processId == 0 || owner == search.processId) && IsWindowVisible(window) &&
+        if ((search.processId == 0 || owner == search.processId) &&
+            (!search.visibleOnly || IsWindowVisible(window)) &&
             SameClass(window, *search.className))
             search.found.push_back(window);
     } catch (...) {
@@ -272,7 +275,13 @@ std::wstring WindowText(HWND window) {
 }
 
 std::vector<HWND> FindTopLevelWindows(DWORD processId, const std::wstring& className) {
-    TopLevelSearch search{processId, &className, {}};
+    TopLevelSearch search{processId, &className, true, {}};
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<HWND> FindAllTopLevelWindows(DWORD processId, const std::wstring& className) {
+    TopLevelSearch search{processId, &className, false, {}};
     EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -289,6 +298,49 @@ HWND WaitForMainWindow(DWORD processId, const std::wstring& className, DWORD tim
 
 bool WaitUntilGone(HWND window, DWORD timeoutMs) {
     return PollUntil(timeoutMs, [&] { return !IsWindow(window); });
+}
+
+namespace {
+
+// Whether a process other than the excepted one runs from a program file under the folder.
+bool ProcessRunsIn(const std::wstring& folder, DWORD exceptProcessId) {
+    std::vector<DWORD> ids(1024);
+    DWORD bytes = 0;
+    for (;;) {
+        if (!K32EnumProcesses(ids.data(), static_cast<DWORD>(ids.size() * sizeof(DWORD)), &bytes))
+            Fail("K32EnumProcesses failed");
+        if (bytes < ids.size() * sizeof(DWORD)) break;
+        ids.resize(ids.size() * 2);
+    }
+    ids.resize(bytes / sizeof(DWORD));
+    for (DWORD id : ids) {
+        if (id == exceptProcessId || id == GetCurrentProcessId()) continue;
+        platform::UniqueHandle process(
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id));
+        // Gone since the list was taken.
+        if (!process) continue;
+        // An ended process stays listed while someone holds a handle to it.
+        if (WaitForSingleObject(process.get(), 0) != WAIT_TIMEOUT) continue;
+        std::wstring image(32768, L'\0');
+        DWORD size = static_cast<DWORD>(image.size());
+        if (!QueryFullProcessImageNameW(process.get(), 0, image.data(), &size)) continue;
+        if (size >= folder.size() &&
+            CompareStringOrdinal(image.c_str(), static_cast<int>(folder.size()), folder.c_str(),
+                                 static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WaitUntilNoProcessIn(const std::wstring& folder, DWORD exceptProcessId, DWORD timeoutMs) {
+    return PollUntil(timeoutMs, [&] { return !ProcessRunsIn(folder, exceptProcessId); });
+}
+
+bool WaitUntilAnswering(HWND window, DWORD timeoutMs) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &ignored) != 0;
 }
 
 std::optional<MessageBoxInfo> WaitForMessageBox(DWORD processId, DWORD timeoutMs) {

@@ -70,6 +70,21 @@ bool PollUntil(DWORD timeoutMs, Done done) {
 }
 bool WaitUntilGone(HWND window, DWORD timeoutMs = kDefaultTimeoutMs);
 
+// Positive events before a "nothing else happened" check, so that the check does not depend on
+// how fast the machine is.
+//
+// True once no process whose program file lies under the folder (ending in a backslash) runs,
+// other than the one excepted. A program that has ended has created every process it starts;
+// once those have ended too, all they were going to record is written.
+bool WaitUntilNoProcessIn(const std::wstring& folder, DWORD exceptProcessId = 0,
+                          DWORD timeoutMs = kDefaultTimeoutMs);
+// True once the window's thread has taken a message sent to it: what it did before (the code
+// after a box closed) has run up to its message loop or to the next box.
+bool WaitUntilAnswering(HWND window, DWORD timeoutMs = kDefaultTimeoutMs);
+// Top-level windows of that class owned by the process, hidden ones too: a dialog exists before
+// its modal loop shows it.
+std::vector<HWND> FindAllTopLevelWindows(DWORD processId, const std::wstring& className);
+
 // Message boxes: visible top-level windows of class "#32770".
 struct MessageBoxInfo {
     HWND window;

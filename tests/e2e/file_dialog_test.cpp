@@ -180,7 +180,8 @@ TEST_F(FileDialog, OpenShowsTheFileAndSaveAsWritesAndAsksBeforeOverwriting) {
     EXPECT_FALSE(e2e::WindowText(GetDlgItem(question, 0xFFFF)).empty());
     ASSERT_TRUE(e2e::Press(question, IDNO));
     ASSERT_TRUE(e2e::WaitUntilGone(question));
-    Sleep(300);
+    // The dialog runs in the window's thread: once that takes a message, No has been acted on.
+    ASSERT_TRUE(e2e::WaitUntilAnswering(window));
     EXPECT_TRUE(IsWindow(dialog)) << "No goes back to the dialog";
     EXPECT_EQ(ReadBytes(copy), "spoilt");
 

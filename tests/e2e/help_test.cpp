@@ -17,6 +17,17 @@ HWND WaitForHelpWindow(DWORD processId, const wchar_t* className, DWORD timeoutM
     return nullptr;
 }
 
+// Wine's engine makes its Contents, Index and Back buttons and fills its text view only for a
+// page it has read from the file; a file it cannot read gets a box instead.
+bool ShowsAPageOfTheFile(HWND engine) {
+    const HWND buttons = FindWindowExW(engine, nullptr, L"WHButtonBox", nullptr);
+    const HWND text = FindWindowExW(engine, nullptr, L"RichEdit20A", nullptr);
+    DWORD_PTR length = 0;
+    return buttons != nullptr && FindWindowExW(buttons, nullptr, L"Button", nullptr) != nullptr &&
+           text != nullptr &&
+           SendMessageTimeoutW(text, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length) && length > 0;
+}
+
 void PressF1(HWND window) {
     PostMessageW(window, WM_KEYDOWN, VK_F1, 1);
     PostMessageW(window, WM_KEYUP, VK_F1, 0xC0000001);
@@ -58,8 +69,9 @@ TEST(Help, ContentsOpenInTheEngineWithoutTheCompiledHelpAndCloseWithTheProgram) 
     PressF1(window);
     HWND help = WaitForHelpWindow(0, L"MS_WINHELP", e2e::kDefaultTimeoutMs);
     ASSERT_NE(help, nullptr) << "no help engine window";
-    // A missing or unreadable file would bring the engine's own question box.
-    Sleep(1000);
+    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return ShowsAPageOfTheFile(help); }))
+        << "the engine shows no page of the file";
+    // A missing or unreadable file would have brought the engine's own box.
     EXPECT_TRUE(e2e::FindTopLevelWindows(0, L"#32770").empty()) << "the engine could not read the file";
 
     e2e::PostCommand(window, IDM_FILE_EXIT);

@@ -285,7 +285,8 @@ TEST_F(ShellIntegration, ShortcutMadeThroughTheInputBoxesRunsItsList) {
     ASSERT_TRUE(ShellOpen(link)) << "the shell could not start the shortcut";
     ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
     EXPECT_TRUE(PollUntil(e2e::kDefaultTimeoutMs, [] { return !TolvaneRuns(); })) << "a batch run ends by itself";
-    Sleep(300);  // anything started by mistake would have recorded by now
+    // The program and the probe both lie in the folder: the run and all it started are over.
+    ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
     const auto records = e2e::ReadProbeLog(log_);
     ASSERT_EQ(records.size(), 1u) << "only the entry marked to run starts";
     EXPECT_EQ(records[0].commandLine.substr(records[0].commandLine.size() - 4), L" ran");
@@ -319,8 +320,10 @@ TEST_F(ShellIntegration, MissingFolderIsReportedAndCancelMakesNothing) {
     ASSERT_TRUE(shown);
     ASSERT_TRUE(e2e::Press(shown->box, IDCANCEL));
     ASSERT_TRUE(e2e::WaitUntilGone(shown->box));
-    Sleep(300);  // a second question would be up by now
-    EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), L"#32770").empty());
+    // Cancel has been handled once the program takes a message; a second question would exist
+    // by then, if not yet shown.
+    ASSERT_TRUE(e2e::WaitUntilAnswering(window));
+    EXPECT_TRUE(e2e::FindAllTopLevelWindows(tolvane.ProcessId(), L"#32770").empty());
     EXPECT_FALSE(FileExists(folder_ + L"Run all.LNK"));
     Exit(window, tolvane);
 }

@@ -163,13 +163,6 @@ protected:
         GetWindowTextW(form->hwnd, caption, MAX_PATH);
         return caption;
     }
-    // The file's name, "*" before it while changed; the product alone untitled and unchanged.
-    static std::wstring ExpectedCaption(const std::wstring& fileName, bool changed) {
-        if (fileName.empty() && !changed) return L"Tolvane";
-        const std::wstring name = fileName.empty() ? L"無題" : fileName.substr(fileName.rfind(L'\\') + 1);
-        return (changed ? L"*" : L"") + name + L" - Tolvane";
-    }
-
     std::wstring folder_;
 };
 
@@ -277,6 +270,7 @@ struct Case {
     std::vector<LaunchEntry> rowsAfter;
     std::wstring fileNameAfter;
     bool changedAfter;
+    std::wstring caption;
     std::vector<ExpectedBox> boxes;
     std::vector<ExpectedDialog> dialogs;
     // Files and the rows they must hold afterwards; an empty list: the file must not exist.
@@ -302,59 +296,61 @@ TEST_F(FileCommands, CommandsFollowTheirAnswers) {
 
     const Case cases[] = {
         {"New, unchanged: no question", edited, old, false, IDM_FILE_NEW, {}, {},
-         none, L"", false, {}, {}, {{old, oldRows}}},
+         none, L"", false, L"Tolvane", {}, {}, {{old, oldRows}}},
         {"New, changed, Cancel", edited, old, true, IDM_FILE_NEW, {IDCANCEL}, {},
-         edited, old, true, {confirm}, {}, {{old, oldRows}}},
+         edited, old, true, L"*old.tvd - Tolvane", {confirm}, {}, {{old, oldRows}}},
         {"New, changed, No", edited, old, true, IDM_FILE_NEW, {IDNO}, {},
-         none, L"", false, {confirm}, {}, {{old, oldRows}}},
+         none, L"", false, L"Tolvane", {confirm}, {}, {{old, oldRows}}},
         {"New, changed, Yes, save dialog cancelled", edited, old, true, IDM_FILE_NEW, {IDYES}, {cancel},
-         edited, old, true, {confirm}, {saveOffer}, {{old, oldRows}}},
+         edited, old, true, L"*old.tvd - Tolvane", {confirm}, {saveOffer}, {{old, oldRows}}},
         {"New, changed, Yes, saved", edited, old, true, IDM_FILE_NEW, {IDYES}, {saved},
-         none, L"", false, {confirm}, {saveOffer}, {{saved, edited}, {old, oldRows}}},
+         none, L"", false, L"Tolvane", {confirm}, {saveOffer}, {{saved, edited}, {old, oldRows}}},
         {"New, changed, Yes, the save fails: the list stays", edited, L"", true, IDM_FILE_NEW, {IDYES, IDOK},
-         {readOnly}, edited, L"", true, {confirm, cannotSave}, {saveOffer}, {{readOnly, oldRows}}},
+         {readOnly}, edited, L"", true, L"*無題 - Tolvane", {confirm, cannotSave}, {saveOffer}, {{readOnly, oldRows}}},
         {"New, changed, Yes, save into a missing folder fails: the list stays", edited, old, true, IDM_FILE_NEW,
-         {IDYES, IDOK}, {Path(L"missing\\x.tvd")}, edited, old, true, {confirm, cannotSave}, {saveOffer},
-         {{Path(L"missing\\x.tvd"), none}}},
+         {IDYES, IDOK}, {Path(L"missing\\x.tvd")}, edited, old, true, L"*old.tvd - Tolvane",
+         {confirm, cannotSave}, {saveOffer}, {{Path(L"missing\\x.tvd"), none}}},
 
         {"Open, unchanged, untitled: read", edited, L"", false, IDM_FILE_OPEN, {}, {list},
-         stored, list, false, {}, {{false, L""}}, {{list, stored}}},
+         stored, list, false, L"list.tvd - Tolvane", {}, {{false, L""}}, {{list, stored}}},
         {"Open, titled: the dialog starts at the current file", edited, old, false, IDM_FILE_OPEN, {}, {list},
-         stored, list, false, {}, {{false, old}}, {}},
+         stored, list, false, L"list.tvd - Tolvane", {}, {{false, old}}, {}},
         {"Open, changed, No, dialog cancelled: empty and untitled, still changed", edited, old, true,
-         IDM_FILE_OPEN, {IDNO}, {cancel}, none, L"", true, {confirm}, {{false, old}}, {}},
+         IDM_FILE_OPEN, {IDNO}, {cancel}, none, L"", true, L"*無題 - Tolvane", {confirm}, {{false, old}}, {}},
         {"Open, unchanged, dialog cancelled: empty and untitled", edited, old, false, IDM_FILE_OPEN, {}, {cancel},
-         none, L"", false, {}, {{false, old}}, {}},
+         none, L"", false, L"Tolvane", {}, {{false, old}}, {}},
         {"Open, changed, Cancel: nothing happens", edited, old, true, IDM_FILE_OPEN, {IDCANCEL}, {},
-         edited, old, true, {confirm}, {}, {}},
+         edited, old, true, L"*old.tvd - Tolvane", {confirm}, {}, {}},
         {"Open a file that is no data file: empty, untitled, unchanged", edited, old, true, IDM_FILE_OPEN,
-         {IDNO, IDOK}, {Path(L"not data.tvd")}, none, L"", false, {confirm, notData}, {{false, old}}, {}},
+         {IDNO, IDOK}, {Path(L"not data.tvd")}, none, L"", false, L"Tolvane", {confirm, notData}, {{false, old}}, {}},
         {"Open, changed, Yes: the save offer starts empty and keeps the file name", edited, old, true,
-         IDM_FILE_OPEN, {IDYES}, {saved, list}, stored, list, false, {confirm}, {saveOffer, {false, old}},
-         {{saved, edited}, {old, oldRows}}},
+         IDM_FILE_OPEN, {IDYES}, {saved, list}, stored, list, false, L"list.tvd - Tolvane",
+         {confirm}, {saveOffer, {false, old}}, {{saved, edited}, {old, oldRows}}},
         {"Open, changed, Yes, the save fails: the list stays", edited, old, true, IDM_FILE_OPEN, {IDYES, IDOK},
-         {readOnly}, edited, old, true, {confirm, cannotSave}, {saveOffer}, {{readOnly, oldRows}}},
+         {readOnly}, edited, old, true, L"*old.tvd - Tolvane",
+         {confirm, cannotSave}, {saveOffer}, {{readOnly, oldRows}}},
 
         {"Save, untitled: asks, then writes", edited, L"", true, IDM_FILE_SAVE, {}, {saved},
-         edited, saved, false, {}, {saveOffer}, {{saved, edited}}},
+         edited, saved, false, L"saved.tvd - Tolvane", {}, {saveOffer}, {{saved, edited}}},
         {"Save, untitled, dialog cancelled", edited, L"", true, IDM_FILE_SAVE, {}, {cancel},
-         edited, L"", true, {}, {saveOffer}, {{saved, none}}},
+         edited, L"", true, L"*無題 - Tolvane", {}, {saveOffer}, {{saved, none}}},
         {"Save, titled: writes without a dialog", edited, old, true, IDM_FILE_SAVE, {}, {},
-         edited, old, false, {}, {}, {{old, edited}}},
+         edited, old, false, L"old.tvd - Tolvane", {}, {}, {{old, edited}}},
         {"Save, titled, unchanged: writes all the same", stored, old, false, IDM_FILE_SAVE, {}, {},
-         stored, old, false, {}, {}, {{old, stored}}},
+         stored, old, false, L"old.tvd - Tolvane", {}, {}, {{old, stored}}},
         {"Save onto a read-only file: still changed", edited, readOnly, true, IDM_FILE_SAVE, {IDOK}, {},
-         edited, readOnly, true, {cannotSave}, {}, {{readOnly, oldRows}}},
+         edited, readOnly, true, L"*read-only.tvd - Tolvane", {cannotSave}, {}, {{readOnly, oldRows}}},
         {"Save, untitled, into a missing folder: still changed", edited, L"", true, IDM_FILE_SAVE, {IDOK},
-         {Path(L"missing\\x.tvd")}, edited, Path(L"missing\\x.tvd"), true, {cannotSave}, {saveOffer},
-         {{Path(L"missing\\x.tvd"), none}}},
+         {Path(L"missing\\x.tvd")}, edited, Path(L"missing\\x.tvd"), true, L"*x.tvd - Tolvane",
+         {cannotSave}, {saveOffer}, {{Path(L"missing\\x.tvd"), none}}},
 
         {"Save As, titled: asks with an empty start", edited, old, false, IDM_FILE_SAVEAS, {}, {saved},
-         edited, saved, false, {}, {saveOffer}, {{saved, edited}, {old, oldRows}}},
+         edited, saved, false, L"saved.tvd - Tolvane", {}, {saveOffer}, {{saved, edited}, {old, oldRows}}},
         {"Save As, dialog cancelled: nothing changes", edited, old, true, IDM_FILE_SAVEAS, {}, {cancel},
-         edited, old, true, {}, {saveOffer}, {{saved, none}, {old, oldRows}}},
+         edited, old, true, L"*old.tvd - Tolvane", {}, {saveOffer}, {{saved, none}, {old, oldRows}}},
         {"Save As onto a read-only file: named, still changed", edited, old, true, IDM_FILE_SAVEAS, {IDOK},
-         {readOnly}, edited, readOnly, true, {cannotSave}, {saveOffer}, {{readOnly, oldRows}}},
+         {readOnly}, edited, readOnly, true, L"*read-only.tvd - Tolvane",
+         {cannotSave}, {saveOffer}, {{readOnly, oldRows}}},
     };
 
     for (const Case& c : cases) {
@@ -391,7 +387,7 @@ TEST_F(FileCommands, CommandsFollowTheirAnswers) {
         EXPECT_EQ(ShownRows(), static_cast<int>(c.rowsAfter.size())) << "the view shows the list";
         EXPECT_EQ(form->list.CurrentFileName, c.fileNameAfter);
         EXPECT_EQ(form->list.ListChanged, c.changedAfter);
-        EXPECT_EQ(Caption(), ExpectedCaption(c.fileNameAfter, c.changedAfter));
+        EXPECT_EQ(Caption(), c.caption);
         for (const auto& [path, rows] : c.files) {
             EXPECT_EQ(ReadBytes(path), rows.empty() ? "-" : Encoded(rows)) << testing::PrintToString(path);
         }

@@ -346,24 +346,55 @@ TEST_F(MainWindow, ControlsCarryTheirCaptionsAndScaledFonts) {
     EXPECT_EQ(SendMessageW(Ctl(Control::chkPractice), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
-TEST_F(MainWindow, ExitAndTheCloseBoxEndTheProgramWithoutAQuestion) {
-    for (UINT message : {static_cast<UINT>(WM_COMMAND), static_cast<UINT>(WM_CLOSE)}) {
-        EXPECT_EXIT(
-            {
-                testsupport::RecordedPrompts prompts(IDCANCEL);
-                form = testsupport::OpenMainWindow();
-                SendMessageW(form->hwnd, message, message == WM_COMMAND ? IDM_FILE_EXIT : 0, 0);
-                if (!prompts.calls.empty()) fprintf(stderr, "asked");
-                ExitProcess(3);
-            },
-            testing::ExitedWithCode(0), "^$");
-    }
-}
-
+// A death-test child's notes go through a file in the temp folder: under Wine the parent does
+// not receive the child's stderr, so a stderr matcher would pass whatever the child wrote.
 static std::wstring ReportLogPath() {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     return std::wstring(folder) + L"tolvane-report-test.txt";
+}
+
+static void NoteInReportLog(const char* token) {
+    platform::UniqueFile log(
+        CreateFileW(ReportLogPath().c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, 0, nullptr));
+    DWORD written;
+    WriteFile(log.get(), token, static_cast<DWORD>(strlen(token)), &written, nullptr);
+}
+
+// What the child noted; the file goes.
+static std::string TakeReportLog() {
+    std::string text;
+    {
+        platform::UniqueFile log(
+            CreateFileW(ReportLogPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        char buffer[64];
+        DWORD read = 0;
+        while (log && ReadFile(log.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+    }
+    DeleteFileW(ReportLogPath().c_str());
+    return text;
+}
+
+TEST_F(MainWindow, ExitAndTheCloseBoxEndTheProgramWithoutAQuestion) {
+    for (UINT message : {static_cast<UINT>(WM_COMMAND), static_cast<UINT>(WM_CLOSE)}) {
+        SCOPED_TRACE(message);
+        DeleteFileW(ReportLogPath().c_str());
+        EXPECT_EXIT(
+            {
+                // Noted when asked, before the answer: a Cancel that ends the program anyway
+                // still shows.
+                platform::SetMessageBoxAnswerer([](const platform::MessageBoxCall&) {
+                    NoteInReportLog("[asked]");
+                    return IDCANCEL;
+                });
+                form = testsupport::OpenMainWindow();
+                NoteInReportLog("[open]");
+                SendMessageW(form->hwnd, message, message == WM_COMMAND ? IDM_FILE_EXIT : 0, 0);
+                ExitProcess(3);
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_EQ(TakeReportLog(), "[open]") << "no question on the way out";
+    }
 }
 
 // Runs in the death-test child: notes each box as [ok] or [bad] in a file the parent reads.
@@ -375,11 +406,7 @@ static void FailUnexpectedly() {
         const bool ok = shown < 3 && call.text == expected[shown] && call.title == L"Tolvane" &&
                         call.flags == (MB_OK | MB_ICONERROR);
         ++shown;
-        const char* token = ok ? "[ok]" : "[bad]";
-        platform::UniqueFile log(CreateFileW(ReportLogPath().c_str(), FILE_APPEND_DATA, 0, nullptr,
-                                             OPEN_ALWAYS, 0, nullptr));
-        DWORD written;
-        WriteFile(log.get(), token, static_cast<DWORD>(strlen(token)), &written, nullptr);
+        NoteInReportLog(ok ? "[ok]" : "[bad]");
         return IDOK;
     });
     const auto form = testsupport::OpenMainWindow();
@@ -390,11 +417,5 @@ static void FailUnexpectedly() {
 TEST_F(MainWindow, UnexpectedFailureShowsThreeBoxesAndEnds) {
     DeleteFileW(ReportLogPath().c_str());
     EXPECT_EXIT(FailUnexpectedly(), testing::ExitedWithCode(0), "");
-    platform::UniqueFile log(CreateFileW(ReportLogPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    char buffer[64] = {};
-    DWORD read = 0;
-    ReadFile(log.get(), buffer, sizeof buffer - 1, &read, nullptr);
-    EXPECT_STREQ(buffer, "[ok][ok][ok]");
-    log.reset();
-    DeleteFileW(ReportLogPath().c_str());
+    EXPECT_EQ(TakeReportLog(), "[ok][ok][ok]");
 }
