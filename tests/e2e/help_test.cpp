@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry.h"
+#include "platform/unique.h"
 #include "tests/e2e/driver.h"
 #include "tolvane/resources/resource.h"
 
@@ -69,6 +70,16 @@ TEST(Help, ContentsOpenInTheEngineWithoutTheCompiledHelpAndCloseWithTheProgram) 
     PressF1(window);
     HWND help = WaitForHelpWindow(0, L"MS_WINHELP", e2e::kDefaultTimeoutMs);
     ASSERT_NE(help, nullptr) << "no help engine window";
+    // An engine left behind by a failed check would hold the run's output open: it ends with the test.
+    struct EndEngine {
+        HWND help;
+        ~EndEngine() {
+            DWORD process = 0;
+            if (!IsWindow(help) || !GetWindowThreadProcessId(help, &process)) return;
+            platform::UniqueHandle engine(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process));
+            if (engine && TerminateProcess(engine.get(), 1)) WaitForSingleObject(engine.get(), e2e::kDefaultTimeoutMs);
+        }
+    } endEngine{help};
     ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return ShowsAPageOfTheFile(help); }))
         << "the engine shows no page of the file";
     // A missing or unreadable file would have brought the engine's own box.
