@@ -338,7 +338,12 @@ TEST_F(Batch, ADataFileNamedWhileTheEditorIsOpenOpensThere) {
     DWORD code = 99;
     ASSERT_TRUE(second.WaitForExit(e2e::kDefaultTimeoutMs, &code));
     EXPECT_EQ(code, 0u);
-    EXPECT_TRUE(WaitForShownPaths(window, {L"C:\\HANDED.EXE"}));
+    // The caption names the handed file once it is open; its rows where another process's memory can be read.
+    EXPECT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return e2e::WindowText(window) == L"handed.tvd - Tolvane"; }))
+        << testing::PrintToString(e2e::WindowText(window));
+    if (e2e::RemoteMemoryReadable()) {
+        EXPECT_TRUE(WaitForShownPaths(window, {L"C:\\HANDED.EXE"}));
+    }
     EXPECT_FALSE(IsIconic(window)) << "the editor comes to the front";
     EXPECT_TRUE(e2e::FindTopLevelWindows(editor.ProcessId(), L"#32770").empty()) << "an unchanged list is not offered";
     EXPECT_TRUE(Records().empty()) << "opening is not a batch run";

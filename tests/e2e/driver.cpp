@@ -438,6 +438,11 @@ void TypeText(HWND control, const std::wstring& text) {
     for (wchar_t ch : text) PostMessageW(control, WM_CHAR, ch, 1);
 }
 
+bool RemoteMemoryReadable() {
+    wchar_t value[4] = L"";
+    return !(GetEnvironmentVariableW(L"TOLVANE_E2E_NO_REMOTE_MEMORY", value, 4) == 1 && value[0] == L'1');
+}
+
 std::vector<std::vector<std::wstring>> ReadListView(HWND listView, int columns) {
     DWORD processId = 0;
     if (!GetWindowThreadProcessId(listView, &processId)) Fail("ReadListView: not a window");

@@ -113,9 +113,12 @@ void PostCommand(HWND window, int commandId);
 void TypeText(HWND control, const std::wstring& text);
 
 // Rows of a list view of another process, the first `columns` subitems of each. Works when
-// both processes have the same bitness. Throws std::runtime_error when the process cannot be
+// both processes have the same bitness, and not through qemu-user, which runs 32-bit Wine with
+// its guest memory at another address than the one Wine reads across processes: there
+// TOLVANE_E2E_NO_REMOTE_MEMORY is 1 and RemoteMemoryReadable() answers false. Throws std::runtime_error when the process cannot be
 // opened or read.
 std::vector<std::vector<std::wstring>> ReadListView(HWND listView, int columns);
+bool RemoteMemoryReadable();
 
 // What one start of the probe program recorded.
 struct ProbeRecord {
