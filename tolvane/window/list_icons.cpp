@@ -204,16 +204,14 @@ ListIcons::Lookup ListIcons::LookupOf(const launchlist::LaunchEntry& entry, cons
     const startup::EntryTarget target =
         startup::TargetOfEntry(expanded, paths::ExpandVariables(entry.WorkingFolder), listFolder);
     Lookup lookup;
-    // The system folder as the run reaches it (the 32-bit program through the native alias).
-    if (!target.folder.empty()) lookup.folder = lookup.folderKey = paths::NativeSystemFolder(paths::FullPath(target.folder));
+    if (!target.folder.empty()) lookup.folder = lookup.folderKey = paths::FullPath(target.folder);
     switch (target.kind) {
         case startup::EntryTarget::Kind::Url:
             lookup.what = What::Url;
             lookup.fileKey = kUrlKey;
             break;
         case startup::EntryTarget::Kind::Path:
-            lookup.path = target.bareName ? paths::FullPath(target.path)
-                                          : paths::NativeSystemFile(paths::FullPath(target.path));
+            lookup.path = paths::FullPath(target.path);
             lookup.what = target.bareName ? What::BareName : What::File;
             lookup.fileKey = target.bareName ? kBareNameMark + lookup.path : lookup.path;
             if (target.bareName) lookup.name = expanded;
