@@ -959,3 +959,81 @@ TEST_F(Batch, TheLogonShortcutRunsTheList) {
     ASSERT_TRUE(ran);
     EXPECT_NE(FindRecord(Records(), L" at-logon"), nullptr);
 }
+
+namespace {
+
+// The version a list of these rows is written in: "TVd" is version 100, "TVn" version 110.
+std::string Written(const std::vector<LaunchEntry>& rows) {
+    return launchlist::EncodeDataFile(rows, false, platform::ToAnsi, 0).bytes.substr(0, 3);
+}
+
+std::wstring SystemWindowsFolder() {
+    wchar_t folder[MAX_PATH] = L"";
+    const UINT length = GetSystemWindowsDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder, length < MAX_PATH ? length : 0);
+}
+
+// The 64-bit system folder as this test program reaches it: through the alias from a 32-bit one.
+std::wstring NativeSystemFolder() {
+    BOOL wow64 = FALSE;
+    if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) return SystemWindowsFolder() + L"\\Sysnative";
+    wchar_t folder[MAX_PATH] = L"";
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder, length < MAX_PATH ? length : 0);
+}
+
+}  // namespace
+
+// A path that only Unicode can write reaches its program through a list of version 110.
+TEST_F(Batch, AVersion110ListReachesAUnicodePath) {
+    // No code page of the system writes these names: only the list's Unicode texts do.
+    const std::wstring place = folder_ + L"Ünï ☃ 東京";
+    ASSERT_TRUE(CreateDirectoryW(place.c_str(), nullptr));
+    const std::wstring program = place + L"\\PRÖBE ☃.EXE";
+    ASSERT_TRUE(CopyFileW(probe_.c_str(), program.c_str(), FALSE));
+
+    const std::vector<LaunchEntry> rows{{program, place, L"ärg ☃", launchlist::kNormal, launchlist::kRun}};
+    EXPECT_EQ(Written(rows), "TVn") << "version 110";
+    RunToEnd(L"-p \"" + DataFile(L"list.tvd", rows) + L"\"");
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(EndsWith(records[0].commandLine, L"PRÖBE ☃.EXE\" ärg ☃")) << testing::PrintToString(records[0].commandLine);
+    EXPECT_EQ(records[0].currentFolder, place);
+}
+
+// The system folder by its own name reaches the 64-bit one, from the 32-bit program too.
+TEST_F(Batch, AnEntryInTheSystemFolderReachesTheNativeOne) {
+    // A program and a folder that only the 64-bit system folder holds, as its own tools are.
+    const std::wstring name = L"tvnative" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring native = NativeSystemFolder();
+    ASSERT_TRUE(CopyFileW(probe_.c_str(), (native + L"\\" + name + L".exe").c_str(), FALSE));
+    ASSERT_TRUE(CreateDirectoryW((native + L"\\" + name).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    struct Cleanup {
+        std::wstring file, folder;
+        ~Cleanup() {
+            DeleteFileW(file.c_str());
+            RemoveDirectoryW(folder.c_str());
+        }
+    } cleanup{native + L"\\" + name + L".exe", native + L"\\" + name};
+
+    // The user's words: the system folder by its own name.
+    const std::wstring system = SystemWindowsFolder() + L"\\System32\\";
+    const std::vector<LaunchEntry> rows{
+        {system + name + L".exe", L"", L"native program", launchlist::kNormal, launchlist::kRun},
+        {probe_, system + name, L"native folder", launchlist::kNormal, launchlist::kRun}};
+    EXPECT_EQ(Written(rows), "TVd") << "version 100";
+    // A failure would end with 1 after its summary.
+    RunToEnd(L"-p \"" + DataFile(L"list.tvd", rows) + L"\"");
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2));
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    for (const auto& record : records) {
+        if (EndsWith(record.commandLine, L" native program")) {
+            EXPECT_NE(record.commandLine.find(name + L".exe"), std::wstring::npos);
+        } else {
+            EXPECT_TRUE(EndsWith(record.commandLine, L" native folder")) << testing::PrintToString(record.commandLine);
+            EXPECT_TRUE(EndsWith(record.currentFolder, L"\\" + name)) << testing::PrintToString(record.currentFolder);
+        }
+    }
+}
