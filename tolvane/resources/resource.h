@@ -220,3 +220,6 @@
 #define IDC_OPTIONS_IF_RUNNING_START 3120
 #define IDC_OPTIONS_IF_RUNNING_SKIP 3121
 #define IDC_OPTIONS_IF_RUNNING_FRONT 3122
+
+// Texts of the save, the recent files and the hand-over (1180-1199).
+#define IDS_SAVE_DISK_FULL 1180
