@@ -165,7 +165,7 @@ DWORD WriteInPlace(HANDLE file, const std::string& bytes) {
 }
 
 DWORD WriteInPlace(const std::wstring& target, bool exists, const std::string& bytes) {
-    platform::UniqueFile file(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    platform::UniqueFile file(CreateFileW(target.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr,
                                           exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return LastFailure();
     const DWORD error = WriteInPlace(file.get(), bytes);
@@ -239,7 +239,7 @@ DWORD SaveBytes(const std::wstring& path, const std::string& bytes) {
         // Refused as the direct write would be: a folder, a read-only file, a file in use.
         if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return ERROR_ACCESS_DENIED;
         platform::UniqueFile file(
-            CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            CreateFileW(target.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         if (!file) return LastFailure();
         // A file of several names stays one file only when it is written where it is.
         BY_HANDLE_FILE_INFORMATION info{};
