@@ -501,7 +501,9 @@ TEST_F(DataFile, ASaveOnAFullDiskLeavesTheOldFileWhole) {
         const std::wstring path = folder + L"\\" + c.name;
         ASSERT_TRUE(launchlist::WriteDataFile(path, c.rows.empty() ? ListOf({kWorkedRow, kWorkedRow}) : old, false, nullptr))
             << c.what;
-        if (c.hardLink) ASSERT_TRUE(CreateHardLinkW((path + L".2").c_str(), path.c_str(), nullptr)) << c.what;
+        if (c.hardLink) {
+            ASSERT_TRUE(CreateHardLinkW((path + L".2").c_str(), path.c_str(), nullptr)) << c.what;
+        }
         names.push_back(path);
     }
     ASSERT_EQ(disk.Fill(), static_cast<DWORD>(ERROR_DISK_FULL));
