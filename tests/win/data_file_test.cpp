@@ -454,17 +454,28 @@ public:
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     bool Mounted() const { return mounted_; }
-    // Writes a file until the disk takes no more; the error that stopped it.
-    DWORD Fill() const {
-        platform::UniqueFile f(CreateFileW((folder_ + L"\\filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+    // Writes a file until the disk takes no more, then gives back `leftFree` bytes of it; the
+    // error that stopped the writing.
+    DWORD Fill(LONGLONG leftFree) const {
+        platform::UniqueFile f(CreateFileW((folder_ + L"\\filler").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0,
                                            nullptr));
         if (!f) return GetLastError();
+        LARGE_INTEGER end{};
+        if (!SetFilePointerEx(f.get(), end, &end, FILE_END)) return GetLastError();
         const std::string block(512, 'f');
-        for (;;) {
+        DWORD error = ERROR_SUCCESS;
+        while (error == ERROR_SUCCESS) {
             DWORD written = 0;
-            if (!WriteFile(f.get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr)) return GetLastError();
-            if (written != block.size()) return ERROR_DISK_FULL;
+            if (!WriteFile(f.get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr))
+                error = GetLastError();
+            else if (written != block.size())
+                error = ERROR_DISK_FULL;
+            end.QuadPart += written;
         }
+        end.QuadPart -= leftFree;
+        SetFilePointerEx(f.get(), end, nullptr, FILE_BEGIN);
+        SetEndOfFile(f.get());
+        return error;
     }
 
 private:
@@ -481,10 +492,11 @@ TEST_F(DataFile, ASaveOnAFullDiskLeavesTheOldFileWhole) {
     SmallDisk disk(folder);
     if (!disk.Mounted()) GTEST_SKIP() << "the host refused to mount a tmpfs (root is needed): the full-disk save is untested";
 
-    // Old: one short row in less than a page. New: more than a page, so its room must be found.
+    // Old: one short row in less than a page. New: several pages, one more than the disk has
+    // free, so that a write finds room for a part of it only.
     const LaunchList old = ListOf({kWorkedRow});
     std::vector<LaunchEntry> many;
-    for (int i = 0; i < 60; ++i) many.push_back({L"C:\\" + std::wstring(80, L'p') + std::to_wstring(i) + L".exe", L"", L"", 0, 0});
+    for (int i = 0; i < 150; ++i) many.push_back({L"C:\\" + std::wstring(80, L'p') + std::to_wstring(i) + L".exe", L"", L"", 0, 0});
     const struct {
         const char* what;
         std::wstring name;
@@ -506,11 +518,11 @@ TEST_F(DataFile, ASaveOnAFullDiskLeavesTheOldFileWhole) {
         }
         names.push_back(path);
     }
-    ASSERT_EQ(disk.Fill(), static_cast<DWORD>(ERROR_DISK_FULL));
-
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.what);
+        // A page free for the long lists; none for the short one, which a page would hold.
+        ASSERT_EQ(disk.Fill(c.rows.empty() ? 0 : 4096), static_cast<DWORD>(ERROR_DISK_FULL));
         const std::string before = ReadBytes(names[i]);
         ASSERT_FALSE(before.empty());
         testsupport::RecordedPrompts prompts;
