@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prompts.h"
 #include "tests/win/support.h"
 #include "tolvane/startup/batch.h"
 
@@ -76,15 +77,58 @@ TEST(RunOptions, TheSummaryNamesTheFailedFirstThenTheLeftOut) {
         {{{L"a", L"r1", Kind::Failed}, {L"b", L"r2", Kind::NotStarted}, {L"c", L"r3", Kind::Failed}},
          L"次の項目を起動できませんでした。\n\na\nr1\n\nc\nr3\n\n次の項目は起動しませんでした。\n\nb\nr2", MB_ICONERROR},
         {{{L"b", L"r2", Kind::NotStarted}}, L"次の項目は起動しませんでした。\n\nb\nr2", MB_ICONINFORMATION},
+        // Left out by the options or by Cancel: one section, in the run's order.
+        {{{L"b", L"r2", Kind::Cancelled}, {L"a", L"r1", Kind::Failed}, {L"c", L"r3", Kind::NotStarted}},
+         L"次の項目を起動できませんでした。\n\na\nr1\n\n次の項目は起動しませんでした。\n\nb\nr2\n\nc\nr3", MB_ICONERROR},
     };
     for (const Case& c : cases) {
         testsupport::RecordedPrompts prompts;
         startup::ReportStartFailures(c.outcomes, nullptr);
         ASSERT_EQ(prompts.calls.size(), 1u);
         EXPECT_EQ(prompts.calls[0].text, c.text);
-        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | c.icon));
+        // In front of what the run started, which may be maximised or hold the foreground.
+        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | c.icon | MB_SETFOREGROUND | MB_TOPMOST));
     }
     testsupport::RecordedPrompts none;
     startup::ReportStartFailures({}, nullptr);
     EXPECT_TRUE(none.calls.empty());
+}
+
+TEST(RunOptions, OnlyTheUsersCancelMakesACancelledRunAndOnlyFailuresCount) {
+    using Kind = startup::StartFailure::Kind;
+    struct Case {
+        std::vector<startup::StartFailure> outcomes;
+        size_t failed;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {{}, 0, false},
+        {{{L"a", L"", Kind::NotStarted}}, 0, false},  // skipped as its options asked
+        {{{L"a", L"", Kind::Failed}, {L"b", L"", Kind::NotStarted}, {L"c", L"", Kind::Failed}}, 2, false},
+        {{{L"a", L"", Kind::Failed}, {L"b", L"", Kind::Cancelled}}, 1, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(startup::CountFailed(c.outcomes), c.failed);
+        EXPECT_EQ(startup::RunWasCancelled(c.outcomes), c.cancelled);
+    }
+}
+
+TEST(RunOptions, AQuietRunShowsNoBoxAndTakesEachBoxsDefaultButton) {
+    const std::pair<UINT, int> cases[] = {
+        {MB_OK | MB_ICONERROR, IDOK},
+        {MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_RETRYCANCEL, IDRETRY},
+    };
+    testsupport::RecordedPrompts prompts;
+    platform::SetMessagesQuiet(true);
+    for (const auto& [flags, button] : cases)
+        EXPECT_EQ(platform::ShowMessage(nullptr, L"text", L"title", flags), button) << std::hex << flags;
+    startup::ReportStartFailures({{L"a", L"r1", startup::StartFailure::Kind::Failed}}, nullptr);
+    platform::SetMessagesQuiet(false);
+    EXPECT_TRUE(prompts.calls.empty());
+    platform::ShowMessage(nullptr, L"text", L"title", MB_OK);
+    EXPECT_EQ(prompts.calls.size(), 1u) << "boxes come back after the quiet run";
 }
