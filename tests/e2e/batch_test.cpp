@@ -1054,6 +1054,7 @@ TEST_F(Batch, AMaximisedProgramTheRunStartedCoversNeitherTheProgressNorTheSummar
     EXPECT_NE(GetForegroundWindow(), progress) << "the progress window does not take the keyboard";
     EXPECT_TRUE(GetWindowLongPtrW(progress, GWL_EXSTYLE) & WS_EX_TOPMOST);
     ASSERT_TRUE(e2e::Press(progress, IDCANCEL));
+    EXPECT_TRUE(e2e::WaitUntilGone(progress));
     const auto summary = e2e::WaitForMessageBox(tolvane.ProcessId());
     if (!summary) end();
     ASSERT_TRUE(summary);
