@@ -68,8 +68,12 @@ std::optional<platform::UniqueHandle> StartRun(const std::wstring& copy, const s
                             listPath.empty() ? startup::kUntitledEditorList : listPath.c_str());
     const BOOL made = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                      nullptr, &startup, &started);
+    const DWORD error = GetLastError();
     SetEnvironmentVariableW(startup::kEditorListVariable, nullptr);
-    if (!made) return std::nullopt;
+    if (!made) {
+        SetLastError(error);  // for the caller's message
+        return std::nullopt;
+    }
     platform::UniqueHandle thread(started.hThread);
     // Its summary may come to the front over the editor.
     AllowSetForegroundWindow(started.dwProcessId);
