@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "platform/prompts.h"
+#include "platform/unique.h"
 #include "tests/win/support.h"
 #include "tolvane/startup/batch.h"
+#include "tolvane/window/frm_main.h"
+#include "tolvane/window/run_commands.h"
 
 namespace launchlist = tolvane::launchlist;
 namespace startup = tolvane::startup;
@@ -131,4 +134,77 @@ TEST(RunOptions, AQuietRunShowsNoBoxAndTakesEachBoxsDefaultButton) {
     EXPECT_TRUE(prompts.calls.empty());
     platform::ShowMessage(nullptr, L"text", L"title", MB_OK);
     EXPECT_EQ(prompts.calls.size(), 1u) << "boxes come back after the quiet run";
+}
+
+namespace {
+
+// The editor's runs with the probe standing in for the program they start.
+class EditorRun : public testsupport::ListTest {
+protected:
+    void SetUp() override {
+        ListTest::SetUp();
+        const std::wstring own = OwnProgram();
+        probe_ = own.substr(0, own.find_last_of(L'\\') + 1) + L"PROBE.EXE";
+        wchar_t temp[MAX_PATH] = L"";
+        GetTempPathW(MAX_PATH, temp);
+        log_ = std::wstring(temp) + L"tolvane editor run " + std::to_wstring(GetCurrentProcessId()) + L".log";
+        SetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", log_.c_str());
+        tolvane::window::SetRunProgram(probe_);
+    }
+    void TearDown() override {
+        tolvane::window::SetRunProgram({});
+        SetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", nullptr);
+        SetEnvironmentVariableW(L"TOLVANE_PROBE_EXIT", nullptr);
+        DeleteFileW(log_.c_str());
+        ListTest::TearDown();
+    }
+    // The command line the probe was started with, up to the first tab of its record.
+    std::wstring StartedWith() const {
+        platform::UniqueFile file(CreateFileW(log_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file) return {};
+        char bytes[4096];
+        DWORD read = 0;
+        ReadFile(file.get(), bytes, sizeof bytes, &read, nullptr);
+        const std::string line(bytes, read);
+        return std::wstring(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(line.find('\t')));
+    }
+    std::wstring probe_, log_;
+};
+
+}  // namespace
+
+TEST_F(EditorRun, TheRunIsAProcessOfItsOwnOnACopyAndACrashedOneIsReported) {
+    Load({{L"C:\\TVNOWHERE\\A.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
+    const struct {
+        DWORD exitCode;
+        const wchar_t* reported;  // in the editor's message; nullptr for none
+    } cases[] = {
+        {0, nullptr},
+        {2, nullptr},      // the run showed its own summary
+        {32770, nullptr},  // cancelled
+        {0xC0000005, L"0xC0000005"},
+        {0xC00000FD, L"0xC00000FD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        DeleteFileW(log_.c_str());
+        SetEnvironmentVariableW(L"TOLVANE_PROBE_EXIT", std::to_wstring(c.exitCode).c_str());
+        testsupport::RecordedPrompts prompts;
+        tolvane::window::mnuFileRun_Click(*form);
+        const std::wstring started = StartedWith();
+        const std::wstring head = L"\"" + probe_ + L"\" -p ";
+        ASSERT_EQ(started.rfind(head, 0), 0u) << testing::PrintToString(started);
+        const std::wstring copy = started.substr(head.size());
+        EXPECT_EQ(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "the copy goes with the run";
+        EXPECT_EQ(GetEnvironmentVariableW(startup::kEditorListVariable, nullptr, 0), 0u) << "only the run had it";
+        EXPECT_TRUE(IsWindowEnabled(form->hwnd));
+        if (c.reported == nullptr) {
+            EXPECT_TRUE(prompts.calls.empty());
+        } else {
+            ASSERT_EQ(prompts.calls.size(), 1u);
+            EXPECT_NE(prompts.calls[0].text.find(c.reported), std::wstring::npos) << testing::PrintToString(prompts.calls[0].text);
+            EXPECT_EQ(prompts.calls[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+        }
+    }
+    EXPECT_EQ(form->list.Count(), 1u) << "the list stays the editor's";
 }

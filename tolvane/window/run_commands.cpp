@@ -49,7 +49,13 @@ private:
     HWND window_;
 };
 
+std::wstring& RunProgram() {
+    static std::wstring program;
+    return program;
+}
+
 std::wstring OwnProgram() {
+    if (!RunProgram().empty()) return RunProgram();
     std::wstring path(32768, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
     return path;
@@ -145,6 +151,8 @@ void RunFromEditor(FrmMain& form, const std::vector<launchlist::LaunchEntry>& en
 }
 
 }  // namespace
+
+void SetRunProgram(std::wstring program) { RunProgram() = std::move(program); }
 
 void mnuFileRun_Click(FrmMain& form) { RunFromEditor(form, form.list.Entries(), false, form.list.FirstDelaySeconds); }
 
