@@ -180,6 +180,8 @@ add_executable(e2e_tests ${_e2e_tests})
 target_link_libraries(e2e_tests PRIVATE tolvane_platform ole32 uuid GTest::gtest)
 target_link_options(e2e_tests PRIVATE ${_static_link} -municode)
 add_dependencies(e2e_tests tolvane probe quenfar)
+# The editor's run tests start the probe in place of the program.
+add_dependencies(win_tests probe)
 gtest_add_tests(TARGET e2e_tests SOURCES ${_e2e_tests} TEST_LIST _e2e_test_list)
 set_tests_properties(${_e2e_test_list} PROPERTIES RUN_SERIAL ON
   PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")

@@ -24,6 +24,12 @@ constexpr UINT kTitleTextId = 1;
 // A message box with a text of the string table, titled with the program's title.
 int ShowTextMessage(HWND owner, UINT textId, UINT flags);
 
+// A quiet run (a script's) shows no box at all: each message is answered with its default
+// button as if the user had pressed Enter. For the whole process; a batch run ends after it.
+void SetMessagesQuiet(bool quiet);
+// The button a box of these MB_ flags has as its default.
+int DefaultButton(UINT flags);
+
 // Tests install an answerer; with none installed the real boxes appear.
 using MessageBoxAnswerer = std::function<int(const MessageBoxCall&)>;
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 #include <shlobj.h>
 
@@ -225,7 +226,8 @@ TEST_F(Batch, UsageBoxForEachSwitch) {
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->title, L"Tolvane");
         EXPECT_EQ(shown->text.rfind(L"使い方:", 0), 0u) << testing::PrintToString(shown->text);
-        for (const wchar_t* part : {L"TOLVANE.EXE -p ファイル", L"32768", L"32769"})
+        for (const wchar_t* part : {L"TOLVANE.EXE -p ファイル", L"TOLVANE.EXE -q -p ファイル", L"32768", L"32769",
+                                    L"32770    「中止」で実行を中止した", L"「既に実行中のとき」で起動しなかった項目も起動したものとします"})
             EXPECT_NE(shown->text.find(part), std::wstring::npos) << testing::PrintToString(std::wstring(part));
         EXPECT_TRUE(e2e::FindTopLevelWindows(tolvane.ProcessId(), kMainClass).empty()) << "no editor";
         ASSERT_TRUE(e2e::Press(shown->window, IDOK));
@@ -237,27 +239,43 @@ TEST_F(Batch, UsageBoxForEachSwitch) {
 
 TEST_F(Batch, CommandLineTable) {
     const std::wstring list = DataFile(L"my list.tvd", {{probe_, L"", L"ran", launchlist::kNormal, launchlist::kRun}});
+    const std::wstring missing = L"データファイルが見つからないため、何も起動しませんでした。\n";
     struct Case {
         std::wstring arguments;
         size_t starts;
         DWORD exitCode;  // no data file: 32768
+        std::wstring message;  // the one box the run shows; empty for none
     };
     const Case cases[] = {
-        {L"-p \"" + list + L"\"", 1, 0},
-        {L"-P \"" + list + L"\"", 1, 0},
-        {L"-p " + list, 1, 0},  // unquoted, with a blank in the name
-        {L"   -p " + list + L"   ", 1, 0},
-        {L"-p", 0, 32768},
-        {L"-p " + folder_ + L"work", 0, 32768},
-        {L"-p " + folder_ + L"missing.tvd", 0, 32768},
-        {L"-p" + list, 0, 32768},          // glued: the first character of the name is dropped
-        {L"-p  " + list, 0, 32768},        // two blanks: the name starts with a blank
+        {L"-p \"" + list + L"\"", 1, 0, L""},
+        {L"-P \"" + list + L"\"", 1, 0, L""},
+        {L"-p " + list, 1, 0, L""},  // unquoted, with a blank in the name
+        {L"   -p " + list + L"   ", 1, 0, L""},
+        {L"-p", 0, 32768,
+         L"一括起動するデータファイルが指定されていません。\n使い方は TOLVANE.EXE /? で表示されます。"},
+        {L"-p " + folder_ + L"work", 0, 32768, missing + folder_ + L"work"},
+        {L"-p " + folder_ + L"missing.tvd", 0, 32768, missing + folder_ + L"missing.tvd"},
+        {L"-p" + list, 0, 32768, missing + list.substr(1)},  // glued: the first character of the name is dropped
+        {L"-p  " + list, 0, 32768, missing + L" " + list},   // two blanks: the name starts with a blank
+        // Quiet: no box, the exit code tells.
+        {L"-q -p " + folder_ + L"missing.tvd", 0, 32768, L""},
+        {L"-p /Q", 0, 32768, L""},
+        {L"-p -q \"" + list + L"\"", 1, 0, L""},
+        {L"-Q -p " + list, 1, 0, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         DeleteFileW(log_.c_str());
         platform::DeleteTree(HKEY_CURRENT_USER, kNode);
         e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", c.arguments);
+        if (!c.message.empty()) {
+            const auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->text, c.message);
+            EXPECT_EQ(shown->title, L"Tolvane");
+            EXPECT_EQ(e2e::ButtonIds(shown->window), std::vector<int>{IDOK});
+            ASSERT_TRUE(e2e::Press(shown->window, IDOK));
+        }
         DWORD code = 99;
         ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code)) << "a batch run never stays";
         EXPECT_EQ(code, c.exitCode);
@@ -268,6 +286,35 @@ TEST_F(Batch, CommandLineTable) {
         platform::UniqueKey data = platform::OpenKey(HKEY_CURRENT_USER, std::wstring(kNode) + L"\\Tolvane\\Data");
         ASSERT_TRUE(data);
         EXPECT_EQ(platform::ReadStringValue(data.get(), L"Version"), L"102");
+    }
+}
+
+TEST_F(Batch, AQuietRunShowsNoBoxAtAllAndItsExitCodeTells) {
+    const std::wstring missing = folder_ + L"deleted.exe";
+    const struct {
+        const char* kind;
+        std::wstring list;
+        size_t starts;
+        DWORD exitCode;
+    } cases[] = {
+        {"failures", DataFile(L"fails.tvd", {{probe_, L"", L"ran", launchlist::kNormal, launchlist::kRun},
+                                             {missing, L"", L"", launchlist::kNormal, launchlist::kRun},
+                                             {missing + L"x", L"", L"", launchlist::kNormal, launchlist::kRun}}),
+         1, 2},
+        // The newer-version question takes its default answer, as Enter would: the list is read.
+        {"a newer version", DataFile(L"newer.tvd", {{probe_, L"", L"ran", launchlist::kNormal, launchlist::kRun}}, true),
+         1, 0},
+        {"not a data file", File(L"not data.tvd", std::string("tv\x64\0\0\0", 6)), 0, 32768},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        DeleteFileW(log_.c_str());
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-q -p \"" + c.list + L"\"");
+        DWORD code = 99;
+        ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code)) << "no box holds it";
+        EXPECT_EQ(code, c.exitCode);
+        ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
+        EXPECT_EQ(Records().size(), c.starts);
     }
 }
 
@@ -773,8 +820,13 @@ TEST_F(Batch, F5RunsTheListFromTheEditorAndTheRowMenuRunsTheChosenRows) {
     PostMessageW(listView, WM_KEYDOWN, VK_F5, 1);
     PostMessageW(listView, WM_KEYUP, VK_F5, 0xC0000001);
 
-    const auto summary = e2e::WaitForMessageBox(editor.ProcessId());
+    // The run is a process of its own, which shows the summary.
+    const auto summary = e2e::WaitForMessageBox(0);
     ASSERT_TRUE(summary) << "one summary of what could not start";
+    DWORD runId = 0;
+    GetWindowThreadProcessId(summary->window, &runId);
+    EXPECT_NE(runId, editor.ProcessId());
+    EXPECT_FALSE(IsWindowEnabled(window)) << "the editor waits for its run as under a modal box";
     EXPECT_EQ(summary->text, L"次の項目を起動できませんでした。\n\n" + folder_ + L"NOSUCH.EXE\nファイルが存在しません。");
     // The summary comes after the last start.
     ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
@@ -787,6 +839,8 @@ TEST_F(Batch, F5RunsTheListFromTheEditorAndTheRowMenuRunsTheChosenRows) {
     EXPECT_EQ(last->showCommand, SW_SHOWMAXIMIZED);
     ASSERT_TRUE(e2e::Press(summary->window, IDOK));
     ASSERT_TRUE(e2e::WaitUntilGone(summary->window));
+    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return IsWindowEnabled(window) != FALSE; }))
+        << "the run is over";
     EXPECT_TRUE(editor.Running()) << "the editor stays open";
 
     // The row marked not to run, chosen: in the file's order it is the second.
@@ -794,13 +848,43 @@ TEST_F(Batch, F5RunsTheListFromTheEditorAndTheRowMenuRunsTheChosenRows) {
     PostMessageW(listView, WM_KEYDOWN, VK_DOWN, 1);
     e2e::PostCommand(window, IDM_POPUP_RUN);
     ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 3));
-    // The run is over once the editor takes a message again; then what it started ends.
+    // The run is over once the editor takes input again; then what it started ends.
+    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return IsWindowEnabled(window) != FALSE; }));
     ASSERT_TRUE(e2e::WaitUntilAnswering(window));
     ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
     records = Records();
     EXPECT_TRUE(EndsWith(records[2].commandLine, L" stopped"));
     EXPECT_EQ(records.size(), 3u) << "only the chosen row";
-    EXPECT_TRUE(e2e::FindTopLevelWindows(editor.ProcessId(), L"#32770").empty()) << "nothing failed";
+    EXPECT_TRUE(e2e::FindTopLevelWindows(0, L"#32770").empty()) << "nothing failed";
+}
+
+TEST_F(Batch, AStartTheShellCannotTakeLeavesTheEditorAndItsListAlive) {
+    // Names of this length ended Wine's shell, and with it the editor that ran them.
+    const std::wstring bare = std::wstring(1100, L'a') + L".exe";
+    const std::wstring url = L"https://example.com/" + std::wstring(1100, L'b');
+    const std::wstring list = DataFile(L"long names.tvd", {
+        {bare, L"", L"", launchlist::kNormal, launchlist::kRun},
+        {url, L"", L"", launchlist::kNormal, launchlist::kRun},
+        {probe_, L"", L"ran", launchlist::kNormal, launchlist::kRun},
+    });
+    e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + list + L"\"");
+    HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
+    ASSERT_EQ(SendMessageW(listView, LVM_GETITEMCOUNT, 0, 0), 3);
+    PostMessageW(listView, WM_KEYDOWN, VK_F5, 1);
+    PostMessageW(listView, WM_KEYUP, VK_F5, 0xC0000001);
+    const auto summary = e2e::WaitForMessageBox(0);
+    ASSERT_TRUE(summary);
+    const std::wstring tooLong = L"パスと引数が長すぎるため起動しませんでした (合わせて 900 文字まで)。";
+    EXPECT_EQ(summary->text, L"次の項目を起動できませんでした。\n\n" + bare + L"\n" + tooLong + L"\n\n" + url + L"\n" + tooLong);
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1)) << "the rest of the list ran";
+    ASSERT_TRUE(e2e::Press(summary->window, IDOK));
+    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return IsWindowEnabled(window) != FALSE; }));
+    ASSERT_TRUE(e2e::WaitUntilAnswering(window));
+    EXPECT_TRUE(editor.Running());
+    EXPECT_EQ(SendMessageW(listView, LVM_GETITEMCOUNT, 0, 0), 3) << "the list is the editor's still";
+    EXPECT_TRUE(e2e::FindTopLevelWindows(0, L"#32770").empty()) << "the run ended as a run, not as a crash";
 }
 
 namespace {
@@ -963,6 +1047,8 @@ TEST_F(Batch, ALongRunShowsItsProgressAndCancelStopsTheRest) {
     ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return (progress = FindProgressWindow(tolvane.ProcessId())) != nullptr; }));
     EXPECT_GE(NowMs() - before, 2000 - 50) << "shown only once the run has taken two seconds";
     EXPECT_EQ(e2e::WindowText(GetDlgItem(progress, IDC_PROGRESS_TEXT)), probe_);
+    EXPECT_EQ(e2e::WindowText(progress), L"long.tvd - Tolvane") << "the list's name";
+    EXPECT_EQ(e2e::WindowText(GetDlgItem(progress, IDC_PROGRESS_COUNT)), L"2 / 3") << "the second of three due";
     const std::wstring status = e2e::WindowText(GetDlgItem(progress, IDC_PROGRESS_STATUS));
     EXPECT_NE(status.find(L"秒後に起動します:"), std::wstring::npos) << testing::PrintToString(status);
     ASSERT_TRUE(e2e::Press(progress, IDCANCEL));
@@ -974,11 +1060,59 @@ TEST_F(Batch, ALongRunShowsItsProgressAndCancelStopsTheRest) {
     ASSERT_TRUE(e2e::Press(shown->window, IDOK));
     DWORD code = 99;
     ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
-    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(code, 32770u) << "cut short by Cancel";
     ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
     const auto records = Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NE(FindRecord(records, L" first"), nullptr);
+}
+
+namespace {
+
+// True when `upper` is above `lower` in the z-order of the top-level windows.
+bool Above(HWND upper, HWND lower) {
+    for (HWND window = GetWindow(upper, GW_HWNDNEXT); window != nullptr; window = GetWindow(window, GW_HWNDNEXT))
+        if (window == lower) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(Batch, AMaximisedProgramTheRunStartedCoversNeitherTheProgressNorTheSummary) {
+    // The program comes up maximised after the progress window is shown, as a slow one does
+    // during the next entry's delay; it keeps the keyboard.
+    const std::wstring list = DataFile(L"covered.tvd", {
+        {probe_, L"", L"/busy=4000 /window /stay=60000 big", launchlist::kMaximised, launchlist::kRun},
+        WithOptions({probe_, L"", L"later", launchlist::kNormal, launchlist::kRun}, {60}),
+    });
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+    HWND progress = nullptr, big = nullptr;
+    const bool shown = e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] {
+        if (progress == nullptr) progress = FindProgressWindow(tolvane.ProcessId());
+        const auto probes = e2e::FindTopLevelWindows(0, L"TolvaneProbe");
+        big = probes.empty() ? nullptr : probes.front();
+        return progress != nullptr && big != nullptr && IsZoomed(big);
+    });
+    const auto end = [&] { EndProcessesIn(folder_); };
+    if (!shown) end();
+    ASSERT_TRUE(shown);
+    // Once the probe has dispatched its first messages, its activation is done.
+    EXPECT_TRUE(e2e::WaitUntilAnswering(big));
+    EXPECT_TRUE(Above(progress, big)) << "Cancel stays in reach";
+    EXPECT_NE(GetForegroundWindow(), progress) << "the progress window does not take the keyboard";
+    EXPECT_TRUE(GetWindowLongPtrW(progress, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    ASSERT_TRUE(e2e::Press(progress, IDCANCEL));
+    EXPECT_TRUE(e2e::WaitUntilGone(progress));
+    const auto summary = e2e::WaitForMessageBox(tolvane.ProcessId());
+    if (!summary) end();
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(Above(summary->window, big)) << "the summary comes to the front";
+    EXPECT_EQ(summary->text, L"次の項目は起動しませんでした。\n\n" + probe_ + L"\n実行を中止したため起動しませんでした。");
+    ASSERT_TRUE(e2e::Press(summary->window, IDOK));
+    DWORD code = 99;
+    EXPECT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+    EXPECT_EQ(code, 32770u);
+    end();
 }
 
 TEST_F(Batch, TheLogonShortcutRunsTheList) {

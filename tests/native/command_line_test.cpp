@@ -44,6 +44,37 @@ TEST(CommandLine, Grammar) {
         EXPECT_EQ(parsed.batch, cases[i].batch) << "case " << i;
         EXPECT_EQ(parsed.name, cases[i].name) << "case " << i;
         EXPECT_FALSE(parsed.usage) << "case " << i;
+        EXPECT_FALSE(parsed.quiet) << "case " << i;
+    }
+}
+
+TEST(CommandLine, QuietSwitchBeforeOrAfterTheBatchSwitch) {
+    struct Case {
+        const wchar_t* text;
+        bool batch, quiet;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {L"-q -p C:\\a.tvd", true, true, L"C:\\a.tvd"},
+        {L"/Q   -P \"C:\\my lists\\a.tvd\"", true, true, L"C:\\my lists\\a.tvd"},
+        {L"-p -q C:\\a.tvd", true, true, L"C:\\a.tvd"},
+        {L"-p /q \"C:\\a b.tvd\"", true, true, L"C:\\a b.tvd"},
+        {L"-p -q", true, true, L""},
+        {L"-q -p", true, true, L""},
+        {L"-p -q  C:\\a.tvd", true, true, L" C:\\a.tvd"},  // one blank after it, as after "-p"
+        {L"-p C:\\a.tvd -q", true, false, L"C:\\a.tvd -q"},  // after the name it is the name's
+        {L"-p -quiet.tvd", true, false, L"-quiet.tvd"},
+        {L"-qp C:\\a.tvd", false, false, L"-qp C:\\a.tvd"},
+        {L"-q C:\\a.tvd", false, false, L"-q C:\\a.tvd"},  // quiet means nothing without a run
+        {L"-q", false, false, L"-q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        const startup::CommandLine parsed = ParseCommandLine(c.text);
+        EXPECT_EQ(parsed.batch, c.batch);
+        EXPECT_EQ(parsed.quiet, c.quiet);
+        EXPECT_EQ(parsed.name, c.name);
+        EXPECT_FALSE(parsed.usage);
     }
 }
 

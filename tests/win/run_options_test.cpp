@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/prompts.h"
+#include "platform/unique.h"
 #include "tests/win/support.h"
 #include "tolvane/startup/batch.h"
+#include "tolvane/window/frm_main.h"
+#include "tolvane/window/run_commands.h"
 
 namespace launchlist = tolvane::launchlist;
 namespace startup = tolvane::startup;
@@ -76,15 +80,131 @@ TEST(RunOptions, TheSummaryNamesTheFailedFirstThenTheLeftOut) {
         {{{L"a", L"r1", Kind::Failed}, {L"b", L"r2", Kind::NotStarted}, {L"c", L"r3", Kind::Failed}},
          L"次の項目を起動できませんでした。\n\na\nr1\n\nc\nr3\n\n次の項目は起動しませんでした。\n\nb\nr2", MB_ICONERROR},
         {{{L"b", L"r2", Kind::NotStarted}}, L"次の項目は起動しませんでした。\n\nb\nr2", MB_ICONINFORMATION},
+        // Left out by the options or by Cancel: one section, in the run's order.
+        {{{L"b", L"r2", Kind::Cancelled}, {L"a", L"r1", Kind::Failed}, {L"c", L"r3", Kind::NotStarted}},
+         L"次の項目を起動できませんでした。\n\na\nr1\n\n次の項目は起動しませんでした。\n\nb\nr2\n\nc\nr3", MB_ICONERROR},
     };
     for (const Case& c : cases) {
         testsupport::RecordedPrompts prompts;
         startup::ReportStartFailures(c.outcomes, nullptr);
         ASSERT_EQ(prompts.calls.size(), 1u);
         EXPECT_EQ(prompts.calls[0].text, c.text);
-        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | c.icon));
+        // In front of what the run started, which may be maximised or hold the foreground.
+        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | c.icon | MB_SETFOREGROUND | MB_TOPMOST));
     }
     testsupport::RecordedPrompts none;
     startup::ReportStartFailures({}, nullptr);
     EXPECT_TRUE(none.calls.empty());
+}
+
+TEST(RunOptions, OnlyTheUsersCancelMakesACancelledRunAndOnlyFailuresCount) {
+    using Kind = startup::StartFailure::Kind;
+    struct Case {
+        std::vector<startup::StartFailure> outcomes;
+        size_t failed;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {{}, 0, false},
+        {{{L"a", L"", Kind::NotStarted}}, 0, false},  // skipped as its options asked
+        {{{L"a", L"", Kind::Failed}, {L"b", L"", Kind::NotStarted}, {L"c", L"", Kind::Failed}}, 2, false},
+        {{{L"a", L"", Kind::Failed}, {L"b", L"", Kind::Cancelled}}, 1, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(startup::CountFailed(c.outcomes), c.failed);
+        EXPECT_EQ(startup::RunWasCancelled(c.outcomes), c.cancelled);
+    }
+}
+
+TEST(RunOptions, AQuietRunShowsNoBoxAndTakesEachBoxsDefaultButton) {
+    const std::pair<UINT, int> cases[] = {
+        {MB_OK | MB_ICONERROR, IDOK},
+        {MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_RETRYCANCEL, IDRETRY},
+    };
+    testsupport::RecordedPrompts prompts;
+    platform::SetMessagesQuiet(true);
+    for (const auto& [flags, button] : cases)
+        EXPECT_EQ(platform::ShowMessage(nullptr, L"text", L"title", flags), button) << std::hex << flags;
+    startup::ReportStartFailures({{L"a", L"r1", startup::StartFailure::Kind::Failed}}, nullptr);
+    platform::SetMessagesQuiet(false);
+    EXPECT_TRUE(prompts.calls.empty());
+    platform::ShowMessage(nullptr, L"text", L"title", MB_OK);
+    EXPECT_EQ(prompts.calls.size(), 1u) << "boxes come back after the quiet run";
+}
+
+namespace {
+
+// The editor's runs with the probe standing in for the program they start.
+class EditorRun : public testsupport::ListTest {
+protected:
+    void SetUp() override {
+        ListTest::SetUp();
+        const std::wstring own = OwnProgram();
+        probe_ = own.substr(0, own.find_last_of(L'\\') + 1) + L"PROBE.EXE";
+        wchar_t temp[MAX_PATH] = L"";
+        GetTempPathW(MAX_PATH, temp);
+        log_ = std::wstring(temp) + L"tolvane editor run " + std::to_wstring(GetCurrentProcessId()) + L".log";
+        SetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", log_.c_str());
+        tolvane::window::SetRunProgram(probe_);
+    }
+    void TearDown() override {
+        tolvane::window::SetRunProgram({});
+        SetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", nullptr);
+        SetEnvironmentVariableW(L"TOLVANE_PROBE_EXIT", nullptr);
+        DeleteFileW(log_.c_str());
+        ListTest::TearDown();
+    }
+    // The command line the probe was started with, up to the first tab of its record.
+    std::wstring StartedWith() const {
+        platform::UniqueFile file(CreateFileW(log_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file) return {};
+        char bytes[4096];
+        DWORD read = 0;
+        ReadFile(file.get(), bytes, sizeof bytes, &read, nullptr);
+        const std::string line(bytes, read);
+        return std::wstring(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(line.find('\t')));
+    }
+    std::wstring probe_, log_;
+};
+
+}  // namespace
+
+TEST_F(EditorRun, TheRunIsAProcessOfItsOwnOnACopyAndACrashedOneIsReported) {
+    Load({{L"C:\\TVNOWHERE\\A.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
+    const struct {
+        DWORD exitCode;
+        const wchar_t* reported;  // in the editor's message; nullptr for none
+    } cases[] = {
+        {0, nullptr},
+        {2, nullptr},      // the run showed its own summary
+        {32770, nullptr},  // cancelled
+        {0xC0000005, L"0xC0000005"},
+        {0xC00000FD, L"0xC00000FD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        DeleteFileW(log_.c_str());
+        SetEnvironmentVariableW(L"TOLVANE_PROBE_EXIT", std::to_wstring(c.exitCode).c_str());
+        testsupport::RecordedPrompts prompts;
+        tolvane::window::mnuFileRun_Click(*form);
+        const std::wstring started = StartedWith();
+        const std::wstring head = L"\"" + probe_ + L"\" -p ";
+        ASSERT_EQ(started.rfind(head, 0), 0u) << testing::PrintToString(started);
+        const std::wstring copy = started.substr(head.size());
+        EXPECT_EQ(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "the copy goes with the run";
+        EXPECT_EQ(GetEnvironmentVariableW(startup::kEditorListVariable, nullptr, 0), 0u) << "only the run had it";
+        EXPECT_TRUE(IsWindowEnabled(form->hwnd));
+        if (c.reported == nullptr) {
+            EXPECT_TRUE(prompts.calls.empty());
+        } else {
+            ASSERT_EQ(prompts.calls.size(), 1u);
+            EXPECT_NE(prompts.calls[0].text.find(c.reported), std::wstring::npos) << testing::PrintToString(prompts.calls[0].text);
+            EXPECT_EQ(prompts.calls[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+        }
+    }
+    EXPECT_EQ(form->list.Count(), 1u) << "the list stays the editor's";
 }

@@ -15,6 +15,8 @@
 #define IDD_RUN_PROGRESS 150
 #define IDC_PROGRESS_TEXT 3201
 #define IDC_PROGRESS_STATUS 3202
+// "n / N" of the run's progress.
+#define IDC_PROGRESS_COUNT 3130
 // The start options of the selected rows.
 #define IDD_ENTRY_OPTIONS 140
 
@@ -140,6 +142,12 @@
 #define IDS_PROGRESS_DELAY 1081
 #define IDS_PROGRESS_WAIT_IDLE 1082
 #define IDS_PROGRESS_WAIT_EXIT 1083
+// A batch run's own messages, the reason for an over-long start, the progress count.
+#define IDS_BATCH_LIST_MISSING 1120
+#define IDS_BATCH_NO_LIST_NAMED 1121
+#define IDS_START_TOO_LONG 1122
+#define IDS_EDITOR_RUN_CRASHED 1123
+#define IDS_PROGRESS_COUNT 1124
 // The start options: the summary's words in the rows' tips, the messages.
 #define IDS_OPTIONS_DELAY 1062
 #define IDS_OPTIONS_WAIT_INPUT_IDLE 1063

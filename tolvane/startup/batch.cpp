@@ -138,12 +138,22 @@ std::wstring SearchedProgram(const std::wstring& name) {
     return found;
 }
 
+std::wstring TooLongReason() {
+    std::wstring text = platform::LoadText(IDS_START_TOO_LONG);
+    const size_t mark = text.find(L"%1");
+    if (mark != std::wstring::npos) text.replace(mark, 2, std::to_wstring(kMaxShellText));
+    return text;
+}
+
 StartPlan PlanEntry(const std::wstring& verb, const std::wstring& path, std::wstring& workingFolder,
                     const std::wstring& arguments, const std::wstring& listFolder) {
     const std::wstring expanded = paths::ExpandVariables(path);
     const EntryTarget target = TargetOfEntry(expanded, paths::ExpandVariables(workingFolder), listFolder);
     workingFolder = WholePath(target.folder);
-    if (target.kind == EntryTarget::Kind::Url) return Open(target.path, arguments);
+    if (target.kind == EntryTarget::Kind::Url) {
+        if (target.path.size() + arguments.size() > kMaxShellText) return Refused(TooLongReason());
+        return Open(target.path, arguments);
+    }
     if (target.kind == EntryTarget::Kind::Wildcards) return Refused(platform::LoadText(IDS_START_WILDCARDS));
     const std::wstring whole = WholePath(target.path);
     if (workingFolder.empty()) workingFolder = paths::GetFolderPart(whole);
@@ -164,7 +174,10 @@ StartPlan PlanEntry(const std::wstring& verb, const std::wstring& path, std::wst
             break;
     }
     // Not in the list's folder: the shell looks for a bare name on the search path.
-    if (target.bareName) return Open(expanded, arguments, SearchedProgram(expanded));
+    if (target.bareName) {
+        if (expanded.size() + arguments.size() > kMaxShellText) return Refused(TooLongReason());
+        return Open(expanded, arguments, SearchedProgram(expanded));
+    }
     return Refused(platform::LoadText(IDS_FILE_MISSING));
 }
 
@@ -261,29 +274,34 @@ std::optional<StartFailure> RunEntry(const launchlist::LaunchEntry& entry, int s
 }  // namespace
 
 std::vector<StartFailure> RunLaunchList(const launchlist::LaunchList& list, HWND owner,
-                                        const std::wstring& listFolder) {
+                                        const std::wstring& listFolder, const std::wstring& listName) {
     std::vector<launchlist::LaunchEntry> scratch;
-    return RunEntries(list.InFileOrder(scratch), false, owner, listFolder, list.FirstDelaySeconds);
+    return RunEntries(list.InFileOrder(scratch), false, owner, listFolder, list.FirstDelaySeconds, listName);
 }
 
 std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>& entries, bool chosen, HWND owner,
-                                     const std::wstring& listFolder, unsigned firstDelaySeconds) {
+                                     const std::wstring& listFolder, unsigned firstDelaySeconds,
+                                     const std::wstring& listName) {
     std::vector<StartFailure> outcomes;
     // The shell may start a document through COM; joined at the first start, so a run that
     // starts nothing never loads it.
     std::unique_ptr<platform::ComApartment> apartment;
-    RunPacer pacer(owner);
-    bool first = true;
     const size_t count = entries.size();  // taken once
+    const auto due = [&](const launchlist::LaunchEntry& entry) {
+        return (chosen || entry.PracState == launchlist::kRun) && ShowCommandForCode(entry.WindowState).has_value();
+    };
+    RunPacer pacer(owner, listName,
+                   static_cast<size_t>(std::count_if(entries.begin(), entries.begin() + count, due)));
+    bool first = true;
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         const launchlist::LaunchEntry& entry = entries[i];
-        if (!chosen && entry.PracState != launchlist::kRun) continue;
+        if (!due(entry)) continue;
         const std::optional<int> show = ShowCommandForCode(entry.WindowState);
-        if (!show) continue;
         const unsigned delay = entry.Options.DelaySeconds + (first ? firstDelaySeconds : 0);
         first = false;
+        pacer.NextEntry();
         if (pacer.Cancelled() || !pacer.Delay(delay, entry.PracPath)) {
-            outcomes.push_back({entry.PracPath, platform::LoadText(IDS_START_CANCELLED), StartFailure::Kind::NotStarted});
+            outcomes.push_back({entry.PracPath, platform::LoadText(IDS_START_CANCELLED), StartFailure::Kind::Cancelled});
             continue;
         }
         pacer.Starting(entry.PracPath);
@@ -297,6 +315,12 @@ std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>&
         }
     }
     return outcomes;
+}
+
+bool RunWasCancelled(const std::vector<StartFailure>& outcomes) {
+    return std::any_of(outcomes.begin(), outcomes.end(), [](const StartFailure& outcome) {
+        return outcome.kind == StartFailure::Kind::Cancelled;
+    });
 }
 
 size_t CountFailed(const std::vector<StartFailure>& outcomes) {
@@ -316,13 +340,19 @@ void ReportStartFailures(const std::vector<StartFailure>& outcomes, platform::Me
                      {StartFailure::Kind::NotStarted, IDS_START_NOT_STARTED}};
     for (const auto& section : kSections) {
         std::wstring part;
-        for (const StartFailure& outcome : outcomes)
-            if (outcome.kind == section.kind) part += L"\n\n" + outcome.path + L"\n" + outcome.reason;
+        for (const StartFailure& outcome : outcomes) {
+            const bool failed = outcome.kind == StartFailure::Kind::Failed;
+            if (failed == (section.kind == StartFailure::Kind::Failed))
+                part += L"\n\n" + outcome.path + L"\n" + outcome.reason;
+        }
         if (part.empty()) continue;
         text += (text.empty() ? L"" : L"\n\n") + platform::LoadText(section.headingId) + part;
     }
     const UINT icon = CountFailed(outcomes) > 0 ? MB_ICONERROR : MB_ICONINFORMATION;
-    platform::ShowMessage(owner.get(), text, platform::LoadText(platform::kTitleTextId), MB_OK | icon);
+    // Over the programs the run started: the foreground where the system grants it, and above
+    // every window where it does not (it cannot be told beforehand).
+    platform::ShowMessage(owner.get(), text, platform::LoadText(platform::kTitleTextId),
+                          MB_OK | icon | MB_SETFOREGROUND | MB_TOPMOST);
 }
 
 }  // namespace tolvane::startup

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/message_owner.h"
@@ -23,6 +24,31 @@ namespace {
 // The class of the hidden window that owns a batch run's messages, made only for a message.
 const wchar_t kBatchOwnerClass[] = L"TolvaneBatchOwner";
 
+// The editor's list when the editor started this run on a copy of it; taken out of the
+// environment, so that nothing the run starts inherits it.
+std::optional<std::wstring> TakeEditorList() {
+    const DWORD size = GetEnvironmentVariableW(kEditorListVariable, nullptr, 0);
+    if (size == 0) return std::nullopt;
+    std::wstring text(size, L'\0');
+    text.resize(GetEnvironmentVariableW(kEditorListVariable, text.data(), size));
+    SetEnvironmentVariableW(kEditorListVariable, nullptr);
+    return text == kUntitledEditorList ? std::wstring() : text;
+}
+
+// A crash inside a start (seen in the shell's own code under Wine) ends the run with the
+// crash's code, never with a code that says the entries started.
+LONG WINAPI EndWithCrashCode(EXCEPTION_POINTERS* exception) {
+    TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+std::wstring WithInsert(UINT textId, const std::wstring& insert) {
+    std::wstring text = platform::LoadText(textId);
+    const size_t mark = text.find(L"%1");
+    if (mark != std::wstring::npos) text.replace(mark, 2, insert);
+    return text;
+}
+
 }  // namespace
 
 void RunWithoutEditor(const CommandLine& command) {
@@ -31,19 +57,35 @@ void RunWithoutEditor(const CommandLine& command) {
         platform::ShowTextMessage(owner.get(), IDS_USAGE, MB_OK | MB_ICONINFORMATION);
         QuitProgram();
     }
-    if (!paths::PathExists(command.name, true, false)) QuitProgram(kExitNoDataFile);
-    // A list that starts itself, directly or further down, would start without end.
-    const std::wstring listPath = paths::FullPath(command.name);
-    if (ListAlreadyRunning(listPath)) {
+    SetUnhandledExceptionFilter(EndWithCrashCode);
+    if (command.quiet) platform::SetMessagesQuiet(true);
+    const std::optional<std::wstring> editorList = TakeEditorList();
+    if (!paths::PathExists(command.name, true, false)) {
+        // A shortcut or a logon start of a moved list would otherwise end without a word.
+        const std::wstring text = command.name.empty() ? platform::LoadText(IDS_BATCH_NO_LIST_NAMED)
+                                                       : WithInsert(IDS_BATCH_LIST_MISSING, command.name);
+        platform::ShowMessage(owner.get(), text, platform::LoadText(IDS_PRODUCT),
+                              MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
+        QuitProgram(kExitNoDataFile);
+    }
+    // The editor's run names the editor's list; its file is the editor's copy.
+    const std::wstring listPath = editorList ? *editorList : paths::FullPath(command.name);
+    // A list that starts itself, directly or further down, would start without end. The editor
+    // runs its list whatever started the editor.
+    if (!editorList && ListAlreadyRunning(listPath)) {
         ReportStartFailures({{command.name, platform::LoadText(IDS_LIST_ALREADY_RUNNING)}}, owner);
         QuitProgram(kExitAlreadyRunning);
     }
-    const RunningListMark running(listPath);
+    std::optional<RunningListMark> running;
+    if (!listPath.empty()) running.emplace(listPath);
     launchlist::LaunchList list;
     if (!launchlist::ReadDataFile(command.name, list, owner)) QuitProgram(kExitNoDataFile);
-    const std::vector<StartFailure> failures = RunLaunchList(list, nullptr, paths::GetFolderPart(listPath));
+    const std::wstring listName =
+        listPath.empty() ? platform::LoadText(IDS_UNTITLED) : listPath.substr(listPath.find_last_of(L"\\/") + 1);
+    const std::vector<StartFailure> failures =
+        RunLaunchList(list, nullptr, paths::GetFolderPart(listPath), listName);
     ReportStartFailures(failures, owner);
-    QuitProgram(static_cast<unsigned>(CountFailed(failures)));
+    QuitProgram(RunWasCancelled(failures) ? kExitCancelled : static_cast<unsigned>(CountFailed(failures)));
 }
 
 void HandleCommandLine(const CommandLine& command, window::FrmMain& form) {

@@ -16,6 +16,14 @@ constexpr wchar_t kChainSeparator = L'|';
 bool StartsWithBatchSwitch(std::wstring_view text) {
     return text.size() >= 2 && text[0] == L'-' && (text[1] == L'p' || text[1] == L'P');
 }
+
+// "-q" or "/q" in any case, alone or followed by a blank; taken off with that one blank.
+bool TakeQuietSwitch(std::wstring_view& text) {
+    if (text.size() < 2 || (text[0] != L'-' && text[0] != L'/') || (text[1] != L'q' && text[1] != L'Q')) return false;
+    if (text.size() > 2 && text[2] != L' ') return false;
+    text.remove_prefix(text.size() > 2 ? 3 : 2);
+    return true;
+}
 }  // namespace
 
 std::wstring ArgumentText(std::wstring_view commandLine) {
@@ -35,9 +43,13 @@ CommandLine ParseCommandLine(std::wstring_view argumentText) {
     constexpr std::wstring_view kUsage[] = {L"/?", L"-?", L"-h", L"-H", L"/h", L"/H"};
     for (std::wstring_view form : kUsage)
         if (text == form) return {false, L"", true};
-    if (StartsWithBatchSwitch(text)) {
-        const std::wstring_view name = text.size() > 3 ? text.substr(3) : std::wstring_view();
-        return {true, paths::StripQuotes(std::wstring(name))};
+    std::wstring_view batch = text;
+    const bool quietFirst = TakeQuietSwitch(batch);
+    if (quietFirst) batch = TrimBlanks(batch);
+    if (StartsWithBatchSwitch(batch)) {
+        std::wstring_view name = batch.size() > 3 ? batch.substr(3) : std::wstring_view();
+        const bool quiet = quietFirst || TakeQuietSwitch(name);
+        return {true, paths::StripQuotes(std::wstring(name)), false, quiet};
     }
     return {false, paths::StripQuotes(std::wstring(text))};
 }

@@ -15,6 +15,9 @@ struct CommandLine {
     std::wstring name;
     // "/?", "-?", "-h" or "/h" alone: the user asks how to call the program.
     bool usage = false;
+    // A batch run for a script: "-q" (or "/q") before "-p", or right after it and its blank.
+    // No message box at all; the exit code tells.
+    bool quiet = false;
 };
 
 // Blanks around the text are ignored; "-p" in any case at the start means batch mode with the

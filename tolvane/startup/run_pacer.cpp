@@ -13,7 +13,8 @@ constexpr DWORD kSliceMs = 100;
 
 }  // namespace
 
-RunPacer::RunPacer(HWND owner) : owner_(owner), start_(GetTickCount64()) {}
+RunPacer::RunPacer(HWND owner, std::wstring listName, size_t total)
+    : owner_(owner), start_(GetTickCount64()), listName_(std::move(listName)), total_(total) {}
 
 RunPacer::~RunPacer() {
     // The owner first, so that it takes the activation back from the progress window.
@@ -23,7 +24,8 @@ RunPacer::~RunPacer() {
 INT_PTR CALLBACK RunPacer::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        return TRUE;
+        // No focus: the keyboard stays with the program the run started.
+        return FALSE;
     }
     auto* pacer = reinterpret_cast<RunPacer*>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && pacer != nullptr) {
@@ -39,9 +41,31 @@ void RunPacer::ShowWindowWhenDue() {
     window_.reset(CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_RUN_PROGRESS), owner_,
                                      DialogProc, reinterpret_cast<LPARAM>(this)));
     if (!window_) return;
+    const std::wstring product = platform::LoadText(IDS_PRODUCT);
+    const std::wstring caption = listName_.empty() ? product : listName_ + L" - " + product;
+    SetWindowTextW(window_.get(), caption.c_str());
+    ShowCount();
     Show(statusId_, path_, seconds_);
-    ShowWindow(window_.get(), SW_SHOWNORMAL);
+    // Above the programs the run starts (one may come up maximised during a delay), so that
+    // Cancel stays in reach, but never active: the started program keeps the keyboard.
+    SetWindowPos(window_.get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(window_.get(), SW_SHOWNOACTIVATE);
     UpdateWindow(window_.get());
+}
+
+void RunPacer::ShowCount() {
+    if (!window_ || total_ == 0) return;
+    std::wstring text = platform::LoadText(IDS_PROGRESS_COUNT);
+    for (const auto& [mark, value] : {std::pair{L"%1", number_}, std::pair{L"%2", total_}}) {
+        const size_t at = text.find(mark);
+        if (at != std::wstring::npos) text.replace(at, 2, std::to_wstring(value));
+    }
+    SetDlgItemTextW(window_.get(), IDC_PROGRESS_COUNT, text.c_str());
+}
+
+void RunPacer::NextEntry() {
+    ++number_;
+    ShowCount();
 }
 
 void RunPacer::Show(UINT statusId, const std::wstring& path, unsigned seconds) {

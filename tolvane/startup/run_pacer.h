@@ -1,6 +1,7 @@
 #pragma once
 // The pace of a run: its delays and waits, which keep the messages flowing, and the progress
-// window that a run taking more than about two seconds shows, whose Cancel stops the rest.
+// window that a run taking more than about two seconds shows, whose Cancel stops the rest. The
+// window stays above what the run starts without taking the keyboard from it.
 #include <windows.h>
 
 #include <string>
@@ -12,12 +13,15 @@ namespace tolvane::startup {
 
 class RunPacer {
 public:
-    // The owner (nullptr for none) is disabled while the run waits, as under a modal box.
-    explicit RunPacer(HWND owner);
+    // The owner (nullptr for none) is disabled while the run waits, as under a modal box. The
+    // progress names the list (listName) and counts the entries due (total).
+    RunPacer(HWND owner, std::wstring listName, size_t total);
     ~RunPacer();
     RunPacer(const RunPacer&) = delete;
     RunPacer& operator=(const RunPacer&) = delete;
 
+    // The next entry due: its delay, start and wait follow.
+    void NextEntry();
     // The entry now being started.
     void Starting(const std::wstring& path);
     // Waits the seconds before the entry starts; false when the user cancelled.
@@ -36,6 +40,7 @@ private:
     void DrainMessages();
     void Show(UINT statusId, const std::wstring& path, unsigned seconds = 0);
     void ShowWindowWhenDue();
+    void ShowCount();
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND owner_;
@@ -45,6 +50,9 @@ private:
     UINT statusId_ = 0;
     unsigned seconds_ = 0;
     std::wstring path_;
+    std::wstring listName_;
+    size_t total_ = 0;
+    size_t number_ = 0;  // of the entry due, from 1
     platform::UniqueWindow window_;
 };
 

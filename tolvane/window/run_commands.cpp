@@ -1,35 +1,158 @@
 #include "tolvane/window/run_commands.h"
 
+#include <cwchar>
 #include <optional>
 #include <vector>
 
+#include "platform/prompts.h"
+#include "platform/text.h"
 #include "platform/unique.h"
+#include "tolvane/launchlist/data_file.h"
 #include "tolvane/paths/path_fs.h"
-#include "tolvane/paths/path_rules.h"
+#include "tolvane/resources/resource.h"
 #include "tolvane/startup/batch.h"
 #include "tolvane/window/list_selection.h"
 
 namespace tolvane::window {
 namespace {
 
-// The entries are a copy: a run that waits lets messages through, and a file handed over
-// meanwhile may replace the list.
-void RunFromEditor(FrmMain& form, const std::vector<launchlist::LaunchEntry> entries, bool chosen,
+// The copy of the list that the run reads; gone when the run is over.
+class TemporaryList {
+public:
+    TemporaryList() {
+        wchar_t folder[MAX_PATH + 1] = L"";
+        wchar_t name[MAX_PATH + 1] = L"";
+        const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+        if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"TLV", 0, name) == 0) return;
+        path_ = name;
+    }
+    ~TemporaryList() {
+        if (!path_.empty()) DeleteFileW(path_.c_str());
+    }
+    TemporaryList(const TemporaryList&) = delete;
+    TemporaryList& operator=(const TemporaryList&) = delete;
+    const std::wstring& path() const { return path_; }
+
+private:
+    std::wstring path_;
+};
+
+// The editor takes no input while its run goes on, as under a modal box, but keeps painting.
+class DisabledWhileRunning {
+public:
+    explicit DisabledWhileRunning(HWND window) : window_(window) { EnableWindow(window_, FALSE); }
+    ~DisabledWhileRunning() { EnableWindow(window_, TRUE); }
+    DisabledWhileRunning(const DisabledWhileRunning&) = delete;
+    DisabledWhileRunning& operator=(const DisabledWhileRunning&) = delete;
+
+private:
+    HWND window_;
+};
+
+std::wstring& RunProgram() {
+    static std::wstring program;
+    return program;
+}
+
+std::wstring OwnProgram() {
+    if (!RunProgram().empty()) return RunProgram();
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return path;
+}
+
+// Starts "TOLVANE.EXE -p copy" with the editor's list named for it; nullopt when no process
+// came up.
+std::optional<platform::UniqueHandle> StartRun(const std::wstring& copy, const std::wstring& listPath) {
+    const std::wstring program = OwnProgram();
+    std::wstring commandLine = L"\"" + program + L"\" -p " + copy;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    // Set only around the start: the run inherits it, the editor keeps none.
+    SetEnvironmentVariableW(startup::kEditorListVariable,
+                            listPath.empty() ? startup::kUntitledEditorList : listPath.c_str());
+    const BOOL made = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     nullptr, &startup, &started);
+    const DWORD error = GetLastError();
+    SetEnvironmentVariableW(startup::kEditorListVariable, nullptr);
+    if (!made) {
+        SetLastError(error);  // for the caller's message
+        return std::nullopt;
+    }
+    platform::UniqueHandle thread(started.hThread);
+    // Its summary may come to the front over the editor.
+    AllowSetForegroundWindow(started.dwProcessId);
+    return platform::UniqueHandle(started.hProcess);
+}
+
+// Lets the editor's messages through until the run ends; its exit code, or nullopt when the
+// program is asked to end first (the run goes on alone).
+std::optional<DWORD> WaitForRun(HANDLE process) {
+    for (;;) {
+        HANDLE handles[] = {process};
+        if (MsgWaitForMultipleObjectsEx(1, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0)
+            break;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return std::nullopt;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process, &code)) return std::nullopt;
+    return code;
+}
+
+// The entries run in a process of their own, a batch run of a copy of them: a crash inside a
+// start (the shell's code under Wine has been seen to crash on long names) then ends that run,
+// never the editor and its unsaved list. The run shows its own progress and summary.
+void RunFromEditor(FrmMain& form, const std::vector<launchlist::LaunchEntry>& entries, bool chosen,
                    unsigned firstDelaySeconds) {
     if (entries.empty()) return;
     const platform::WaitCursor wait;
-    // Relative paths are taken from the list's folder, as when the saved list runs; a run of
-    // this list started by one of its entries is refused as it would be there.
+    launchlist::LaunchList copy;
+    std::vector<launchlist::LaunchEntry> rows = entries;
+    // Chosen rows run whatever their run state: the user chose them.
+    if (chosen)
+        for (launchlist::LaunchEntry& row : rows) row.PracState = launchlist::kRun;
+    copy.AddRead(std::move(rows));
+    copy.FirstDelaySeconds = firstDelaySeconds;
+    const TemporaryList file;
+    if (file.path().empty() || !launchlist::WriteDataFile(file.path(), copy, false, form.hwnd)) return;
+    // Relative paths are taken from the list's folder, as when the saved list runs.
     const std::wstring& name = form.list.CurrentFileName;
     const std::wstring listPath = name.empty() ? std::wstring() : paths::FullPath(name);
-    std::optional<startup::RunningListMark> running;
-    if (!listPath.empty()) running.emplace(listPath);
-    const std::vector<startup::StartFailure> failures =
-        startup::RunEntries(entries, chosen, form.hwnd, paths::GetFolderPart(listPath), firstDelaySeconds);
-    startup::ReportStartFailures(failures, form.hwnd);
+    std::optional<platform::UniqueHandle> process = StartRun(file.path(), listPath);
+    if (!process) {
+        platform::ShowMessage(form.hwnd, platform::DescribeError(GetLastError()), platform::LoadText(IDS_PRODUCT),
+                              MB_OK | MB_ICONERROR);
+        return;
+    }
+    std::optional<DWORD> code;
+    {
+        const DisabledWhileRunning disabled(form.hwnd);
+        code = WaitForRun(process->get());
+    }
+    // A run ends with the count of what failed, or one of its own codes; anything else is a
+    // crash (an access violation: 0xC0000005), which is a failure, not a run that went well.
+    if (code && *code > startup::kExitCancelled) {
+        wchar_t hex[16];
+        std::swprintf(hex, std::size(hex), L"0x%08lX", static_cast<unsigned long>(*code));
+        std::wstring text = platform::LoadText(IDS_EDITOR_RUN_CRASHED);
+        const size_t mark = text.find(L"%1");
+        if (mark != std::wstring::npos) text.replace(mark, 2, hex);
+        platform::ShowMessage(form.hwnd, text, platform::LoadText(IDS_PRODUCT), MB_OK | MB_ICONERROR);
+    }
 }
 
 }  // namespace
+
+void SetRunProgram(std::wstring program) { RunProgram() = std::move(program); }
 
 // The whole list starts in the file's order, as a batch run of the saved list would.
 void mnuFileRun_Click(FrmMain& form) {

@@ -10,4 +10,8 @@ void mnuFileRun_Click(FrmMain& form);
 // Starts the selected rows in the order shown, whatever their run state.
 void mnuRightClickPopupRun_Click(FrmMain& form);
 
+// The program a run from the editor starts with "-p" and the copy of the rows: this program,
+// or a test's stand-in (empty puts this program back).
+void SetRunProgram(std::wstring program);
+
 }  // namespace tolvane::window

@@ -4,8 +4,10 @@
 // started (milliseconds of the system clock).
 // Words of its command line make it stay: "/busy=MS" works that long before it takes input,
 // "/window" shows a window ("/min" minimised) and answers messages, "/stay=MS" stays that long.
+// TOLVANE_PROBE_EXIT, when set, is its exit code.
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 #include "platform/unique.h"
@@ -134,5 +136,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 1;
     log.reset();
     Stay(show);
+    // TOLVANE_PROBE_EXIT: ends as a program that ended so (a crashed one: 0xC0000005).
+    wchar_t exitCode[16] = L"";
+    if (GetEnvironmentVariableW(L"TOLVANE_PROBE_EXIT", exitCode, 16) > 0) return static_cast<int>(wcstoul(exitCode, nullptr, 0));
     return 0;
 }
