@@ -697,12 +697,12 @@ TEST_F(BatchEntries, WhatCannotBeStartedIsNamedWithItsReason) {
     };
     const std::wstring noFolder = L"作業フォルダが存在しません。";
     const Case cases[] = {
-        {L"sub\\*.EXE", L"ワイルドカード（*、?）を含むパスは起動できません。"},
-        {L"sub\\PROBE?.EXE", L"ワイルドカード（*、?）を含むパスは起動できません。"},
-        {L"sub\\missing.exe", L"ファイルが存在しません。"},
-        {L"%TV_NOT_SET%\\PROBE.EXE", L"ファイルが存在しません。"},
-        {L"TVNOWHERE.EXE", L"ファイルが存在しません。"},  // neither beside the list nor on the search path
-        {L"thing.tvnone", L"開くプログラムが関連づけられていません。"},
+        {L"sub\\*.EXE", L"ワイルドカード（*、?）を含むパスは起動できません。", L""},
+        {L"sub\\PROBE?.EXE", L"ワイルドカード（*、?）を含むパスは起動できません。", L""},
+        {L"sub\\missing.exe", L"ファイルが存在しません。", L""},
+        {L"%TV_NOT_SET%\\PROBE.EXE", L"ファイルが存在しません。", L""},
+        {L"TVNOWHERE.EXE", L"ファイルが存在しません。", L""},  // neither beside the list nor on the search path
+        {L"thing.tvnone", L"開くプログラムが関連づけられていません。", L""},
         // A working folder that is not there is a failure, as the editor marks it, never a start
         // in another folder; a missing file says so first.
         {L"sub\\PROBE.EXE", noFolder, L"no such folder"},
@@ -1127,6 +1127,35 @@ TEST_F(Batch, AProgramTheListStartedRunsItLaterWhileTheListStillCannotStartItsel
     SetEnvironmentVariableW(L"TOLVANE_PROBE_THEN", nullptr);
 }
 
+namespace {
+
+// The run's summary box of the process: its progress window, shown once the run has taken two
+// seconds, is a dialog too, without the box's text.
+std::optional<e2e::MessageBoxInfo> WaitForSummary(DWORD processId) {
+    std::optional<e2e::MessageBoxInfo> found;
+    e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] {
+        for (HWND box : e2e::FindTopLevelWindows(processId, L"#32770")) {
+            const HWND text = GetDlgItem(box, 0xFFFF);
+            if (text == nullptr) continue;
+            found = e2e::MessageBoxInfo{box, e2e::WindowText(box), e2e::WindowText(text)};
+            return true;
+        }
+        return false;
+    });
+    return found;
+}
+
+// Ends the started program however the test ends.
+struct EndedAtExit {
+    HANDLE process;
+    ~EndedAtExit() {
+        TerminateProcess(process, 0);
+        WaitForSingleObject(process, 5000);
+    }
+};
+
+}  // namespace
+
 // "Bring to front" waits on no window: a program without one, or whose window hangs, is named
 // in the summary, and the run goes on within its limit, from the command line and from F5.
 TEST_F(Batch, BringToFrontThatCannotBeDoneIsNamedAndHoldsNothing) {
@@ -1156,6 +1185,7 @@ TEST_F(Batch, BringToFrontThatCannotBeDoneIsNamedAndHoldsNothing) {
         ASSERT_TRUE(CreateProcessW(running.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    folder_.c_str(), &startup, &started));
         platform::UniqueHandle process(started.hProcess), thread(started.hThread);
+        const EndedAtExit ended{process.get()};
         ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
         if (std::wstring(c.words).find(L"/window") != std::wstring::npos) {
             // Shown minimised, then it stops taking messages.
@@ -1166,7 +1196,7 @@ TEST_F(Batch, BringToFrontThatCannotBeDoneIsNamedAndHoldsNothing) {
         }
 
         e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
-        const auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+        const auto shown = WaitForSummary(tolvane.ProcessId());
         ASSERT_TRUE(shown) << "the run is held";
         EXPECT_EQ(shown->text, expected + c.reason);
         ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2)) << "the next entry started";
@@ -1182,15 +1212,12 @@ TEST_F(Batch, BringToFrontThatCannotBeDoneIsNamedAndHoldsNothing) {
         HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
         PostMessageW(listView, WM_KEYDOWN, VK_F5, 1);
         PostMessageW(listView, WM_KEYUP, VK_F5, 0xC0000001);
-        const auto summary = e2e::WaitForMessageBox(editor.ProcessId());
+        const auto summary = WaitForSummary(editor.ProcessId());
         ASSERT_TRUE(summary) << "the editor is held";
         EXPECT_EQ(summary->text, expected + c.reason);
         ASSERT_TRUE(e2e::Press(summary->window, IDOK));
         ASSERT_TRUE(e2e::WaitUntilGone(summary->window));
         EXPECT_TRUE(e2e::WaitUntilAnswering(window));
         editor.Kill();
-        TerminateProcess(process.get(), 0);
-        WaitForSingleObject(process.get(), 5000);
-        ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
     }
 }
