@@ -1221,3 +1221,27 @@ TEST_F(Batch, BringToFrontThatCannotBeDoneIsNamedAndHoldsNothing) {
         editor.Kill();
     }
 }
+
+// Through a script or a shortcut the second level starts after the run that started it may have
+// ended; it still stops, and the first level ran once.
+TEST_F(BatchEntries, AListThatStartsItselfThroughAScriptOrAShortcutStopsAfterOneLevel) {
+    const std::wstring listPath = lists_ + L"self.tvd";
+    const std::wstring tolvanePath = e2e::TestFolder() + L"\\TOLVANE.EXE";
+    File(L"lists\\self.cmd", "@\"" + platform::ToAnsi(tolvanePath).value_or("") + "\" -p \"" + platform::ToAnsi(listPath).value_or("") + "\"\r\n");
+    Shortcut(lists_ + L"self.lnk", tolvanePath, L"-p \"" + listPath + L"\"", lists_);
+    for (const wchar_t* through : {L"self.cmd", L"self.lnk"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(through)));
+        DeleteFileW(log_.c_str());
+        DeleteFileW(listPath.c_str());
+        DataFile(L"lists\\self.tvd", {{probe_, L"", L"ran"}, {through, L"", L""}});
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + listPath + L"\"");
+        DWORD code = 99;
+        ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+        EXPECT_EQ(code, 0u);
+        ExpectRefusedRun(listPath);
+        ASSERT_TRUE(e2e::WaitUntilNoProcessIn(e2e::TestFolder() + L"\\")) << "a third level runs";
+        ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
+        EXPECT_EQ(Records().size(), 1u);
+        EXPECT_TRUE(e2e::FindTopLevelWindows(0, L"#32770").empty()) << "no third level";
+    }
+}
