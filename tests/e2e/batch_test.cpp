@@ -387,6 +387,55 @@ TEST_F(Batch, AChangedListIsOfferedForSavingBeforeAHandedFileOpens) {
     EXPECT_TRUE(e2e::FindTopLevelWindows(editor.ProcessId(), L"#32770").empty());
 }
 
+// Later starts naming a device, then many files at once, while the list is changed: the device
+// is refused with the list left alone, and the burst asks once, its Cancel keeping the list.
+TEST_F(Batch, HandOversOfADeviceAndOfABurstLeaveAChangedList) {
+    const std::wstring first =
+        DataFile(L"first.tvd", {{L"C:\\FIRST.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
+    e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + first + L"\"");
+    HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(GetDlgItem(window, IDC_TXT_PRAC_PATH), WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>(L"C:\\ADDED.EXE"), SMTO_ABORTIFHUNG, 5000, &ignored);
+    e2e::PostCommand(window, IDC_CMD_ADDITION);
+    const std::vector<std::wstring> changed = {L"C:\\ADDED.EXE", L"C:\\FIRST.EXE"};
+    ASSERT_TRUE(WaitForShownPaths(window, changed));
+
+    for (const wchar_t* device : {L"NUL", L"CON"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(device)));
+        e2e::Program second = e2e::Program::Start(L"TOLVANE.EXE", device);
+        const auto refusal = e2e::WaitForMessageBox(editor.ProcessId());
+        ASSERT_TRUE(refusal);
+        EXPECT_TRUE(refusal->text.starts_with(L"ファイルを開けません。\n")) << testing::PrintToString(refusal->text);
+        EXPECT_NE(refusal->text.find(device), std::wstring::npos) << "the box names what was handed over";
+        ASSERT_TRUE(second.WaitForExit());
+        ASSERT_TRUE(e2e::Press(refusal->window, IDOK));
+        ASSERT_TRUE(e2e::WaitUntilGone(refusal->window));
+        ASSERT_TRUE(e2e::WaitUntilAnswering(window));
+        EXPECT_TRUE(WaitForShownPaths(window, changed));
+        EXPECT_TRUE(e2e::FindAllTopLevelWindows(editor.ProcessId(), L"#32770").empty()) << "no save question";
+    }
+
+    std::vector<e2e::Program> burst;
+    for (int i = 0; i < 6; ++i) {
+        const std::wstring name = L"burst" + std::to_wstring(i) + L".tvd";
+        const std::wstring file = DataFile(name, {{L"C:\\BURST.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
+        burst.push_back(e2e::Program::Start(L"TOLVANE.EXE", L"\"" + file + L"\""));
+    }
+    const auto question = e2e::WaitForMessageBox(editor.ProcessId());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text, L"リストの内容が変更されています。\n保存しますか？");
+    // Every start has handed its file over (the editor takes them while the question is up).
+    for (e2e::Program& start : burst) ASSERT_TRUE(start.WaitForExit());
+    ASSERT_TRUE(e2e::Press(question->window, IDCANCEL));
+    ASSERT_TRUE(e2e::WaitUntilGone(question->window));
+    ASSERT_TRUE(e2e::WaitUntilAnswering(window));
+    EXPECT_TRUE(e2e::FindAllTopLevelWindows(editor.ProcessId(), L"#32770").empty()) << "a second question";
+    EXPECT_TRUE(WaitForShownPaths(window, changed));
+    EXPECT_EQ(e2e::WindowText(window), L"*first.tvd - Tolvane");
+}
+
 TEST_F(Batch, ADataFileNamedAloneOpensInTheWindow) {
     const std::wstring list = DataFile(L"my list.tvd", {
         {L"C:\\B.EXE", L"C:\\", L"", launchlist::kMinimised, launchlist::kStop},
@@ -400,9 +449,9 @@ TEST_F(Batch, ADataFileNamedAloneOpensInTheWindow) {
     ASSERT_NE(listView, nullptr);
     const auto rows = e2e::ReadListView(listView, 5);
     ASSERT_EQ(rows.size(), 2u);
-    // Sorted on the path, ascending; an unknown window state shows an empty cell.
-    EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"C:\\A.EXE", L"", L"-x", L"", L"実行"}));
-    EXPECT_EQ(rows[1], (std::vector<std::wstring>{L"C:\\B.EXE", L"C:\\", L"", L"最小化", L"停止"}));
+    // In the file's order (a new user sees no sort); an unknown window state shows an empty cell.
+    EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"C:\\B.EXE", L"C:\\", L"", L"最小化", L"停止"}));
+    EXPECT_EQ(rows[1], (std::vector<std::wstring>{L"C:\\A.EXE", L"", L"-x", L"", L"実行"}));
     EXPECT_TRUE(Records().empty());
 }
 
@@ -761,9 +810,8 @@ TEST_F(Batch, F5RunsTheListFromTheEditorAndTheRowMenuRunsTheChosenRows) {
     ASSERT_TRUE(e2e::WaitUntilGone(summary->window));
     EXPECT_TRUE(editor.Running()) << "the editor stays open";
 
-    // The row marked not to run, chosen: sorted on the path it is the third (NOSUCH first).
+    // The row marked not to run, chosen: in the file's order it is the second.
     PostMessageW(listView, WM_KEYDOWN, VK_HOME, 1);
-    PostMessageW(listView, WM_KEYDOWN, VK_DOWN, 1);
     PostMessageW(listView, WM_KEYDOWN, VK_DOWN, 1);
     e2e::PostCommand(window, IDM_POPUP_RUN);
     ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 3));

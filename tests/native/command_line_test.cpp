@@ -182,7 +182,7 @@ TEST(LaunchRules, KindsOfEntryText) {
         {L"https://example.com/a?b=c*", true, true, false},  // a URL is told first, whatever it holds
         {L"mailto:someone@example.com", true, false, false},
         {L"ms-settings:display", true, false, false},
-        {L"tv+x.1:go", true, false, false},
+        {L"tv+x.1:/go", true, false, false},
         {L"C:\\x\\app.exe", false, false, false},
         {L"C:app.exe", false, false, false},  // a drive letter, not a scheme
         {L"c:/x/app.exe", false, false, false},

@@ -41,3 +41,38 @@ TEST(HandOver, OnlyOneTerminatedPathWithinTheLimitIsTaken) {
     const char unaligned[] = {'x', 'a', 0, 'b', 0, 0, 0};  // a little-endian "ab" from the second byte
     EXPECT_EQ(HandedPath(unaligned + 1, 6), L"ab");
 }
+
+TEST(HandOver, OnlyAPathThatCanNameAFileIsTakenToTheList) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"C:\\x\\list.tvd", true},
+        {L"\\\\server\\share\\list.tvd", true},
+        {L"\\\\?\\C:\\x\\list.tvd", true},
+        {L"\\\\?\\UNC\\server\\share\\list.tvd", true},
+        {L"C:\\x\\console.tvd", true},      // a device's name only as the whole stem
+        {L"C:\\x\\com10.tvd", true},
+        {L"C:\\nul\\list.tvd", true},       // a folder of that name holds files
+        {L"NUL", false},
+        {L"\\\\.\\NUL", false},
+        {L"\\\\.\\PhysicalDrive0", false},
+        {L"C:\\x\\con", false},
+        {L"C:\\x\\nul.tvd", false},         // a device with any extension
+        {L"C:\\x\\Aux .tvd", false},
+        {L"C:\\x\\COM1", false},
+        {L"C:\\x\\lpt9.txt", false},
+        {L"C:\\x\\conout$", false},
+        {L"C:\\", false},
+        {L"C:", false},
+        {L"c:/", false},
+        {L"\\\\?\\C:\\", false},
+        {L"\\\\server\\share", false},
+        {L"\\\\server\\share\\", false},
+        {L"\\\\server", false},
+        {L"\\\\?\\UNC\\server\\share", false},
+        {L"C:\\x\\", false},                // a folder by its separator
+        {L"C:\\x\\*.tvd", false},
+        {L"C:\\x\\list?.tvd", false},
+        {L"", false},
+    };
+    for (const auto& [path, taken] : cases)
+        EXPECT_EQ(tolvane::startup::CouldNameDataFile(path), taken) << testing::PrintToString(std::wstring(path));
+}

@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "tolvane/paths/path_rules.h"
+#include "tolvane/startup/launch_rules.h"
 
 using namespace tolvane::paths;
 
@@ -171,6 +172,38 @@ TEST(PathRules, AbsolutePathsNameTheirOwnRoot) {
         {L"1:\\x", false},        {L"\"C:\\x\"", false},      {L"ｃ:\\x", false},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(IsAbsolutePath(text), expected) << std::wstring(text).size();
+}
+
+// A file's data stream has the form of a URL with a dotted scheme; it is started as a path.
+TEST(PathRules, ADataStreamOfAFileIsNoUrl) {
+    const struct {
+        const wchar_t* text;
+        bool stream, url;
+    } cases[] = {
+        {L"a.txt:s", true, false},
+        {L"a.txt:s:$DATA", true, false},
+        {L"C:\\x\\a.txt:s", true, false},
+        {L"C:a.txt:s", true, false},
+        {L"sub/list.tvd:notes", true, false},
+        {L"\\\\server\\share\\a.b.txt:zone", true, false},
+        {L"https://example.com/a.b", false, true},
+        {L"mailto:a.b@example.com", false, true},  // the period is after the colon
+        {L"ms-settings:display", false, true},     // no period: a scheme, whatever a file might be called
+        {L"com.example.app:/open", false, true},   // a dotted scheme, then "/"
+        {L"tv+x.1:/go", false, true},
+        {L"a.txt:", false, true},                  // no stream name
+        {L"a.txt:s:DATA", false, true},            // a type starts with "$"
+        {L"a.txt:s*", false, true},                // no stream name holds "*"
+        {L".txt:s", false, false},                 // a period first is no extension, nor a scheme
+        {L"a.:s", false, true},
+        {L"C:\\x\\a.txt", false, false},
+        {L"", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        EXPECT_EQ(NamesDataStream(c.text), c.stream);
+        EXPECT_EQ(tolvane::startup::IsUrl(c.text), c.url);
+    }
 }
 
 TEST(PathRules, ThroughSystemFolderAliasTakesOnlyTheSystemFolderAndBelow) {

@@ -45,3 +45,32 @@ TEST(RecentFilesRules, MenuTextNumbersAndDoublesAmpersands) {
     EXPECT_EQ(launchlist::RecentFileMenuText(3, L"C:\\R&D\\a&&b.tvd"), L"&4 C:\\R&&D\\a&&&&b.tvd");
     EXPECT_EQ(launchlist::RecentFileMenuText(1, L"C:\\...\\起動.tvd"), L"&2 C:\\...\\起動.tvd");
 }
+
+TEST(RecentFilesRules, WhereAFileLiesAndWhatDropsIt) {
+    using Kind = launchlist::RecentFilePlace::Kind;
+    const std::pair<const wchar_t*, launchlist::RecentFilePlace> places[] = {
+        {L"C:\\x\\a.tvd", {Kind::Drive, L'C'}},
+        {L"q:/x/a.tvd", {Kind::Drive, L'Q'}},
+        {L"\\\\?\\D:\\x\\a.tvd", {Kind::Drive, L'D'}},
+        {L"\\\\server\\share\\a.tvd", {Kind::Share}},
+        {L"//server/share/a.tvd", {Kind::Share}},
+        {L"\\\\?\\UNC\\server\\share\\a.tvd", {Kind::Share}},
+        {L"\\\\?\\unc\\server\\share\\a.tvd", {Kind::Share}},
+        {L"\\\\.\\pipe\\a", {Kind::Other}},
+        {L"a.tvd", {Kind::Other}},
+        {L"1:\\a.tvd", {Kind::Other}},
+        {L"", {Kind::Other}},
+    };
+    for (const auto& [path, place] : places)
+        EXPECT_EQ(launchlist::PlaceOfRecentFile(path), place) << testing::PrintToString(std::wstring(path));
+
+    using LookUp = launchlist::RecentFileLookUp;
+    const std::pair<LookUp, bool> gone[] = {
+        {LookUp::File, false},
+        {LookUp::Folder, true},
+        {LookUp::NoFileInItsFolder, true},
+        {LookUp::NotReached, false},  // a drive not there, a share offline: it may come back
+        {LookUp::NotAsked, false},
+    };
+    for (const auto& [lookUp, expected] : gone) EXPECT_EQ(launchlist::IsRecentFileGone(lookUp), expected) << int(lookUp);
+}

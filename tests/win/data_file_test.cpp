@@ -427,3 +427,124 @@ TEST_F(DataFile, BytesThatAreNoShiftJisTextAreWrittenBackAsRead) {
     ASSERT_TRUE(launchlist::WriteDataFile(Path(L"again.tvd"), list, false, nullptr));
     EXPECT_EQ(ReadBytes(Path(L"again.tvd")), file);
 }
+
+namespace {
+
+// A tmpfs of 64 KiB mounted by the host over an empty folder, unmounted (and the folder removed)
+// when it goes. A file made before the mount is hidden by it: that tells the mount took.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::wstring& folder) : folder_(folder) {
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        const std::wstring marker = folder_ + L"\\not mounted";
+        platform::UniqueFile(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        const std::string unix = UnixName(folder_);
+        mounted_ = !unix.empty() &&
+                   RunOnHost(L"Z:\\usr\\bin\\mount", L"mount -t tmpfs -o size=64k tmpfs \"" + Widened(unix) + L"\"",
+                             marker, false);
+    }
+    ~SmallDisk() {
+        // Lazy: a handle Wine still holds in it must not keep the mount.
+        if (mounted_)
+            RunOnHost(L"Z:\\usr\\bin\\umount", L"umount -l \"" + Widened(UnixName(folder_)) + L"\"",
+                      folder_ + L"\\not mounted", true);
+        testfiles::RemoveTree(folder_);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    // Writes a file until the disk takes no more, then gives back `leftFree` bytes of it; the
+    // error that stopped the writing.
+    DWORD Fill(LONGLONG leftFree) const {
+        platform::UniqueFile f(CreateFileW((folder_ + L"\\filler").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0,
+                                           nullptr));
+        if (!f) return GetLastError();
+        LARGE_INTEGER end{};
+        if (!SetFilePointerEx(f.get(), end, &end, FILE_END)) return GetLastError();
+        const std::string block(512, 'f');
+        DWORD error = ERROR_SUCCESS;
+        while (error == ERROR_SUCCESS) {
+            DWORD written = 0;
+            if (!WriteFile(f.get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr))
+                error = GetLastError();
+            else if (written != block.size())
+                error = ERROR_DISK_FULL;
+            end.QuadPart += written;
+        }
+        end.QuadPart -= leftFree;
+        SetFilePointerEx(f.get(), end, nullptr, FILE_BEGIN);
+        SetEndOfFile(f.get());
+        return error;
+    }
+
+private:
+    std::wstring folder_;
+    bool mounted_ = false;
+};
+
+}  // namespace
+
+// The old file stays byte for byte when the new one does not fit, by whichever way the save
+// would have written it; the user is told that the disk is full.
+TEST_F(DataFile, ASaveOnAFullDiskLeavesTheOldFileWhole) {
+    const std::wstring folder = Path(L"small");
+    SmallDisk disk(folder);
+    if (!disk.Mounted()) GTEST_SKIP() << "the host refused to mount a tmpfs (root is needed): the full-disk save is untested";
+
+    // Old: one short row in less than a page. New: several pages, one more than the disk has
+    // free, so that a write finds room for a part of it only.
+    const LaunchList old = ListOf({kWorkedRow});
+    std::vector<LaunchEntry> many;
+    for (int i = 0; i < 150; ++i) many.push_back({L"C:\\" + std::wstring(80, L'p') + std::to_wstring(i) + L".exe", L"", L"", 0, 0});
+    const struct {
+        const char* what;
+        std::wstring name;
+        bool hardLink;  // a second name: written in place
+        std::vector<LaunchEntry> rows;
+    } cases[] = {
+        {"through a file beside it, longer", L"list.tvd", false, many},
+        {"through a file beside it, shorter", L"short.tvd", false, {}},
+        {"in place: no file name fits beside it", std::wstring(240, L'n') + L".tvd", false, many},
+        {"in place: a file of two names", L"linked.tvd", true, many},
+    };
+    std::vector<std::wstring> names;
+    for (const auto& c : cases) {
+        const std::wstring path = folder + L"\\" + c.name;
+        ASSERT_TRUE(launchlist::WriteDataFile(path, c.rows.empty() ? ListOf({kWorkedRow, kWorkedRow}) : old, false, nullptr))
+            << c.what;
+        if (c.hardLink) {
+            ASSERT_TRUE(CreateHardLinkW((path + L".2").c_str(), path.c_str(), nullptr)) << c.what;
+        }
+        names.push_back(path);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        // A page free for the long lists; none for the short one, which a page would hold.
+        ASSERT_EQ(disk.Fill(c.rows.empty() ? 0 : 4096), static_cast<DWORD>(ERROR_DISK_FULL));
+        const std::string before = ReadBytes(names[i]);
+        ASSERT_FALSE(before.empty());
+        testsupport::RecordedPrompts prompts;
+        EXPECT_FALSE(launchlist::WriteDataFile(names[i], ListOf(c.rows), false, nullptr));
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_EQ(prompts.calls[0].text,
+                  L"ファイルを保存できません。\nディスクの空き領域が足りません。元のファイルは変更されていません。");
+        EXPECT_EQ(ReadBytes(names[i]), before);
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        ASSERT_TRUE(GetFileAttributesExW(names[i].c_str(), GetFileExInfoStandard, &data));
+        EXPECT_EQ(data.nFileSizeLow, before.size()) << "the old file was lengthened";
+    }
+    // No temporary file stayed behind: the filler, the lists and the second name only.
+    WIN32_FIND_DATAW data;
+    platform::UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+    ASSERT_TRUE(find);
+    size_t files = 0;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            ++files;
+            EXPECT_NE(data.cFileName[0], L'~') << testing::PrintToString(std::wstring(data.cFileName));
+        }
+    } while (FindNextFileW(find.get(), &data));
+    EXPECT_EQ(files, std::size(cases) + 2);
+}

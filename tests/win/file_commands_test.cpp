@@ -24,6 +24,7 @@
 #include "tolvane/launchlist/file_dialog.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/resources/resource.h"
+#include "tolvane/startup/hand_over_rules.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/list_view.h"
@@ -696,4 +697,84 @@ TEST_F(FileCommands, AWalkThatFailsIsReturnedAndTheSaveGoesOn) {
     EXPECT_EQ(form->list.CurrentFileName, Path(L"shared.tvd"));
     EXPECT_FALSE(form->list.ListChanged);
     EXPECT_EQ(ReadBytes(Path(L"shared.tvd")), Encoded({kEdited}));
+}
+
+namespace {
+
+// What a later start of the editor hands over: the message it sends, taken as it comes.
+void HandOver(HWND editor, const std::wstring& path) {
+    COPYDATASTRUCT data{tolvane::startup::kHandOverTag, static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)),
+                        const_cast<wchar_t*>(path.c_str())};
+    ASSERT_TRUE(SendMessageW(editor, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+}
+
+// Until the queue is empty: the editor has acted on every hand-over posted to it.
+void PumpAll() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+}  // namespace
+
+// A device, a root or a wildcard names no list: refused with its name before the changed list
+// is asked about or touched.
+TEST_F(FileCommands, AHandOverThatNamesNoDataFileLeavesTheList) {
+    MakeFixtureFiles();
+    const std::wstring handed[] = {L"\\\\.\\NUL", L"CON", Path(L"nul.tvd"), L"C:\\", L"C:", Path(L"*.tvd"),
+                                   Path(L"l?st.tvd"), L"\\\\server\\share\\"};
+    for (const std::wstring& path : handed) {
+        SCOPED_TRACE(testing::PrintToString(path));
+        SetState({kEdited}, Path(L"old.tvd"), true);
+        testsupport::RecordedPrompts prompts;
+        HandOver(form->hwnd, path);
+        PumpAll();
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_EQ(prompts.calls[0].text, L"ファイルを開けません。\n" + path);
+        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        EXPECT_EQ(form->list.Entries(), std::vector<LaunchEntry>{kEdited});
+        EXPECT_EQ(form->list.CurrentFileName, Path(L"old.tvd"));
+        EXPECT_TRUE(form->list.ListChanged);
+        EXPECT_EQ(ShownRows(), 1);
+    }
+}
+
+// Twenty starts at once with a changed list: one question, whose Cancel stops all of them and
+// whose No opens them in turn, the last one staying.
+TEST_F(FileCommands, ABurstOfHandOversAsksOnce) {
+    MakeFixtureFiles();
+    std::vector<std::wstring> burst;
+    for (int i = 0; i < 20; ++i) {
+        burst.push_back(Path(L"burst" + std::to_wstring(i) + L".tvd"));
+        WriteBytes(burst.back(), Encoded({{L"C:\\BURST" + std::to_wstring(i) + L".EXE", L"", L"", launchlist::kNormal, launchlist::kRun}}));
+    }
+    const struct {
+        int answer;
+        std::vector<LaunchEntry> rows;
+        std::wstring caption;
+    } answers[] = {
+        {IDCANCEL, {kEdited}, L"*old.tvd - Tolvane"},
+        {IDNO, {{L"C:\\BURST19.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}}, L"burst19.tvd - Tolvane"},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        SetState({kEdited}, Path(L"old.tvd"), true);
+        std::vector<std::wstring> questions;
+        // The first start's file comes alone; the others while the question is up.
+        platform::SetMessageBoxAnswerer([&](const platform::MessageBoxCall& call) {
+            questions.push_back(call.text);
+            if (questions.size() == 1)
+                for (size_t i = 1; i < burst.size(); ++i) HandOver(form->hwnd, burst[i]);
+            return a.answer;
+        });
+        HandOver(form->hwnd, burst[0]);
+        PumpAll();
+        platform::SetMessageBoxAnswerer(nullptr);
+        EXPECT_EQ(questions, std::vector<std::wstring>{kConfirmSave});
+        EXPECT_EQ(form->list.Entries(), a.rows);
+        EXPECT_EQ(Caption(), a.caption);
+        EXPECT_TRUE(form->handedFiles.empty());
+    }
 }

@@ -144,3 +144,29 @@ TEST_F(LogonShortcut, SavingUnderANewNameOffersToMoveIt) {
     DeleteFileW(first.c_str());
     DeleteFileW(second.c_str());
 }
+
+// The check mark is asked for on every opening of the File menu: the shortcuts of the folder are
+// read once, and again only the one that changed, which still moves the mark.
+TEST_F(LogonShortcut, TheCheckMarkReadsOnlyNewOrChangedShortcuts) {
+    const std::wstring list = folder_ + L"checked.tvd";
+    form->list.CurrentFileName = list;
+    const std::wstring others[] = {startup_ + L"tolvane other 1.lnk", startup_ + L"tolvane other 2.lnk",
+                                   startup_ + L"tolvane other 3.lnk"};
+    for (const std::wstring& link : others)
+        ASSERT_TRUE(SUCCEEDED(shell::CreateShortcut(link, shell::BatchShortcutTarget(folder_ + L"another list.tvd"))));
+
+    EXPECT_FALSE(ItemState() & MF_CHECKED);
+    const size_t read = shell::StartupShortcutsRead();
+    EXPECT_FALSE(ItemState() & MF_CHECKED);
+    EXPECT_EQ(shell::StartupShortcutsRead(), read) << "nothing changed, nothing read again";
+
+    // One of them now runs the list, under a name that is not the list's.
+    ASSERT_TRUE(SUCCEEDED(shell::CreateShortcut(others[1], shell::BatchShortcutTarget(list))));
+    EXPECT_TRUE(ItemState() & MF_CHECKED);
+    EXPECT_EQ(shell::StartupShortcutsRead(), read + 1);
+    EXPECT_TRUE(ItemState() & MF_CHECKED);
+    EXPECT_EQ(shell::StartupShortcutsRead(), read + 1);
+
+    ASSERT_TRUE(DeleteFileW(others[1].c_str()));
+    EXPECT_FALSE(ItemState() & MF_CHECKED);
+}

@@ -318,3 +318,37 @@ TEST_F(RecentFiles, ChoosingAnEntryAsksAndOpensAGoneFileIsReportedAndForgotten) 
     Command(IDM_FILE_RECENT_4);
     EXPECT_EQ(form->list.Entries(), edited);
 }
+
+// Only a file known to be gone leaves the list when the menu opens; one out of reach stays in
+// the menu and in the store, and choosing it says so and keeps it.
+TEST_F(RecentFiles, AFileOutOfReachStaysOnlyAGoneOneIsForgotten) {
+    wchar_t absent = 0;
+    const DWORD drives = GetLogicalDrives();
+    for (wchar_t letter = L'Y'; letter >= L'D' && absent == 0; --letter)
+        if (!(drives & (1u << (letter - L'A')))) absent = letter;
+    ASSERT_NE(absent, 0) << "every drive letter is in use";
+    const std::wstring unplugged = std::wstring(1, absent) + L":\\lists\\unplugged.tvd";
+    const std::wstring share = L"\\\\tolvane-nowhere\\share\\shared.tvd";
+    const std::wstring folderGone = root_ + L"gone\\list.tvd";
+    const std::wstring deleted = DataFile(L"deleted.tvd");
+    DeleteFileW(deleted.c_str());
+    const Files stored{unplugged, share, folderGone, deleted};
+    for (size_t i = 0; i < stored.size(); ++i)
+        testsupport::StoreValue(L"Recent", L"File" + std::to_wstring(i + 1), stored[i]);
+
+    const Files kept{unplugged, share, folderGone};
+    EXPECT_EQ(ShownRecent(), (Files{L"&1 " + unplugged, L"&2 " + share, L"&3 " + folderGone}));
+    EXPECT_EQ(launchlist::ReadRecentFiles(), kept);
+
+    form->list.AddRead({Row(L"edited")});
+    form->list.ListChanged = true;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(testing::PrintToString(kept[i]));
+        testsupport::RecordedPrompts prompts(IDOK);
+        Command(IDM_FILE_RECENT_1 + static_cast<UINT>(i));
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_EQ(prompts.calls[0].text, kCannotOpen);
+        EXPECT_EQ(form->list.Entries(), std::vector<LaunchEntry>{Row(L"edited")});
+        EXPECT_EQ(launchlist::ReadRecentFiles(), kept);
+    }
+}

@@ -89,10 +89,17 @@ std::optional<FileContents> ReadContents(const std::wstring& path) {
     return contents;
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
+// A write to a disk file that takes fewer bytes than given ran out of room.
+bool WriteWhole(HANDLE file, const char* bytes, size_t count) {
     DWORD written = 0;
-    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size() && FlushFileBuffers(file);
+    if (!WriteFile(file, bytes, static_cast<DWORD>(count), &written, nullptr)) return false;
+    if (written == count) return true;
+    SetLastError(ERROR_DISK_FULL);
+    return false;
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+    return WriteWhole(file, bytes.data(), bytes.size()) && FlushFileBuffers(file);
 }
 
 // The file a save writes: for a link, the file it points to, so that the link stays a link.
@@ -112,24 +119,61 @@ std::wstring SaveTarget(const std::wstring& path) {
     return final;
 }
 
-// Overwrites an open file with the bytes. The room for them is taken first, so that a full
-// disk fails before anything is overwritten.
-bool WriteInPlace(HANDLE file, const std::string& bytes) {
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size)) return false;
-    LARGE_INTEGER end{};
-    end.QuadPart = static_cast<LONGLONG>(bytes.size());
-    if (end.QuadPart > size.QuadPart && (!SetFilePointerEx(file, end, nullptr, FILE_BEGIN) || !SetEndOfFile(file)))
-        return false;
-    LARGE_INTEGER start{};
-    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && WriteAll(file, bytes) &&
-           SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+bool IsLackOfSpace(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+// The error of the last failed call, never ERROR_SUCCESS: a failure must stay one.
+DWORD LastFailure() {
+    const DWORD error = GetLastError();
+    return error == ERROR_SUCCESS ? ERROR_GEN_FAILURE : error;
 }
 
-bool WriteInPlace(const std::wstring& target, bool exists, const std::string& bytes) {
-    platform::UniqueFile file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr,
+bool WriteAt(HANDLE file, LONGLONG offset, const char* bytes, size_t count) {
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && WriteWhole(file, bytes, count);
+}
+
+bool SetEnd(HANDLE file, LONGLONG size) {
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    return SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
+// Overwrites an open file with the bytes; ERROR_SUCCESS or why not. Before the first old byte
+// is overwritten, the part past the old end is written for real and flushed: a longer end set
+// alone is sparse on many file systems and reserves nothing, so a full disk would fail half-way
+// through the old content. A sparse or compressed file may need new room for any byte, so it
+// is not overwritten at all.
+DWORD WriteInPlace(HANDLE file, const std::string& bytes) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    LARGE_INTEGER size{};
+    if (!GetFileInformationByHandle(file, &info) || !GetFileSizeEx(file, &size)) return LastFailure();
+    if (info.dwFileAttributes & (FILE_ATTRIBUTE_SPARSE_FILE | FILE_ATTRIBUTE_COMPRESSED)) return ERROR_NOT_SUPPORTED;
+    const LONGLONG oldSize = size.QuadPart;
+    const auto newSize = static_cast<LONGLONG>(bytes.size());
+    if (newSize > oldSize) {
+        if (!WriteAt(file, oldSize, bytes.data() + oldSize, bytes.size() - static_cast<size_t>(oldSize)) ||
+            !FlushFileBuffers(file)) {
+            const DWORD error = LastFailure();
+            SetEnd(file, oldSize);
+            return error;
+        }
+    }
+    const size_t head = static_cast<size_t>(std::min(oldSize, newSize));
+    if (!WriteAt(file, 0, bytes.data(), head) || !SetEnd(file, newSize) || !FlushFileBuffers(file)) return LastFailure();
+    return ERROR_SUCCESS;
+}
+
+DWORD WriteInPlace(const std::wstring& target, bool exists, const std::string& bytes) {
+    platform::UniqueFile file(CreateFileW(target.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr,
                                           exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file && WriteInPlace(file.get(), bytes);
+    if (!file) return LastFailure();
+    const DWORD error = WriteInPlace(file.get(), bytes);
+    if (error != ERROR_SUCCESS && !exists) {
+        file.reset();
+        DeleteFileW(target.c_str());
+    }
+    return error;
 }
 
 // A file beside the target, new, that no one else uses: its name holds the target's.
@@ -148,50 +192,70 @@ platform::UniqueFile CreateTempBeside(const std::wstring& target, std::wstring& 
     return platform::UniqueFile();
 }
 
+// How a save through a file beside the target ended.
+struct TempOutcome {
+    DWORD error = ERROR_SUCCESS;
+    // The folder took no file beside the target, or no renaming of one, for a reason other
+    // than room: the target may be written where it is.
+    bool refusedBeside = false;
+};
+
 // The new bytes go to a file beside the target, which then takes the target's place in one
 // step: a failure at any point leaves the old file as it was.
-bool ReplaceThroughTemp(const std::wstring& target, bool exists, const std::string& bytes) {
+TempOutcome ReplaceThroughTemp(const std::wstring& target, bool exists, const std::string& bytes) {
     std::wstring temp;
-    bool ok;
     {
         platform::UniqueFile file = CreateTempBeside(target, temp);
-        if (!file) return false;
-        ok = WriteAll(file.get(), bytes);
+        if (!file) {
+            const DWORD error = LastFailure();
+            return {error, !IsLackOfSpace(error)};
+        }
+        if (!WriteAll(file.get(), bytes)) {
+            const DWORD error = LastFailure();
+            file.reset();
+            DeleteFileW(temp.c_str());
+            return {error, false};
+        }
     }
-    if (ok) {
-        ok = exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                   nullptr)
-                    : MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-    }
-    if (!ok) DeleteFileW(temp.c_str());
-    return ok;
+    const bool moved = exists ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                             nullptr, nullptr)
+                              : MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (moved) return {};
+    const DWORD error = LastFailure();
+    DeleteFileW(temp.c_str());
+    return {error, error == ERROR_ACCESS_DENIED};
 }
 
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-bool SaveBytes(const std::wstring& path, const std::string& bytes) {
+// ERROR_SUCCESS, or why nothing was written.
+DWORD SaveBytes(const std::wstring& path, const std::string& bytes) {
     const std::wstring target = SaveTarget(path);
-    if (target.empty()) return false;
+    if (target.empty()) return ERROR_INVALID_NAME;
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists) {
         // Refused as the direct write would be: a folder, a read-only file, a file in use.
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
-        platform::UniqueFile file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!file) return false;
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return ERROR_ACCESS_DENIED;
+        platform::UniqueFile file(
+            CreateFileW(target.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file) return LastFailure();
         // A file of several names stays one file only when it is written where it is.
         BY_HANDLE_FILE_INFORMATION info{};
         if (GetFileInformationByHandle(file.get(), &info) && info.nNumberOfLinks > 1)
             return WriteInPlace(file.get(), bytes);
     }
-    if (ReplaceThroughTemp(target, exists, bytes)) {
+    const TempOutcome outcome = ReplaceThroughTemp(target, exists, bytes);
+    if (outcome.error == ERROR_SUCCESS) {
         // The new file takes the old one's place, and its attributes.
         if (exists && (attributes & kKeptAttributes))
             SetFileAttributesW(target.c_str(), (attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE);
-        return true;
+        return ERROR_SUCCESS;
     }
-    // No file can be made or renamed beside the target: write the target itself.
+    // Only a folder that takes no file beside the target is written in place; after a lack of
+    // room the old file is left alone.
+    if (!outcome.refusedBeside) return outcome.error;
     return WriteInPlace(target, exists, bytes);
 }
 
@@ -246,11 +310,15 @@ bool ReadDataFile(const std::wstring& path, LaunchList& list, platform::MessageO
 }
 
 bool WriteDataFile(const std::wstring& path, const LaunchList& list, bool templateOnly, HWND owner) {
-    const Encoded encoded = EncodeDataFile(list.Entries(), templateOnly, platform::ToAnsi, list.FirstDelaySeconds);
-    const bool written = encoded.problem == EncodeProblem::None && SaveBytes(path, encoded.bytes);
+    std::vector<LaunchEntry> scratch;  // a sorted view is not what is saved: the file's order is
+    const Encoded encoded =
+        EncodeDataFile(list.InFileOrder(scratch), templateOnly, platform::ToAnsi, list.FirstDelaySeconds);
+    const DWORD error = encoded.problem == EncodeProblem::None ? SaveBytes(path, encoded.bytes) : ERROR_SUCCESS;
+    const bool written = encoded.problem == EncodeProblem::None && error == ERROR_SUCCESS;
     if (!written) {
         std::wstring text = platform::LoadText(IDS_CANNOT_SAVE);
         if (encoded.problem != EncodeProblem::None) text += L"\n" + ProblemText(encoded);
+        if (IsLackOfSpace(error)) text += L"\n" + platform::LoadText(IDS_SAVE_DISK_FULL);
         platform::ShowMessage(owner, text, platform::LoadText(platform::kTitleTextId), MB_OK | MB_ICONERROR);
     }
     if (templateOnly) RestoreDefaultPointer();

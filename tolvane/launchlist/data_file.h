@@ -16,8 +16,11 @@ bool ReadDataFile(const std::wstring& path, LaunchList& list, platform::MessageO
 
 // Writes the list (with templateOnly, an empty list). The previous file stays as it was
 // until the new one is complete. False, after the save-failure message, when nothing was
-// written: the folder is missing or read-only, the file is in use or read-only, or the list
-// does not fit the format (a field over 32767 characters, more than 32767 rows).
+// written: the folder is missing or read-only, the file is in use or read-only, the disk is
+// full (said under the message), or the list does not fit the format (a field over 32767
+// characters, more than 32767 rows). The file is written where it is only when it has several
+// names or the folder takes no file beside it, and then only after the room for the new bytes
+// has been written.
 bool WriteDataFile(const std::wstring& path, const LaunchList& list, bool templateOnly, HWND owner);
 
 }  // namespace tolvane::launchlist

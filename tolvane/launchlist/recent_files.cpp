@@ -7,6 +7,7 @@
 #include "tolvane/launchlist/file_commands.h"
 #include "tolvane/launchlist/recent_files_rules.h"
 #include "tolvane/paths/path_fs.h"
+#include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/settings_keys.h"
 
@@ -63,6 +64,30 @@ void InsertItem(HMENU menu, int position, UINT id, const std::wstring* text) {
     InsertMenuItemW(menu, static_cast<UINT>(position), TRUE, &item);
 }
 
+// Asks the file system about a recent file. Without `askNetwork`, a file on a share or a
+// mapped drive is not asked about: a share that does not answer would hold the caller for as
+// long as the network takes to give up.
+RecentFileLookUp LookUpRecentFile(const std::wstring& path, bool askNetwork) {
+    const RecentFilePlace place = PlaceOfRecentFile(path);
+    if (place.kind == RecentFilePlace::Kind::Share && !askNetwork) return RecentFileLookUp::NotAsked;
+    if (place.kind == RecentFilePlace::Kind::Drive) {
+        const wchar_t root[] = {place.drive, L':', L'\\', L'\0'};
+        const UINT type = GetDriveTypeW(root);
+        if (type == DRIVE_NO_ROOT_DIR) return RecentFileLookUp::NotReached;
+        if (type == DRIVE_REMOTE && !askNetwork) return RecentFileLookUp::NotAsked;
+    }
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RecentFileLookUp::Folder : RecentFileLookUp::File;
+    // Not found in a folder that is there is gone; any other failure (no path, no network, no
+    // disk in the drive) may pass.
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) return RecentFileLookUp::NotReached;
+    const std::wstring folder = paths::GetFolderPart(path);
+    const DWORD folderAttributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(folder.c_str());
+    const bool folderThere = folderAttributes != INVALID_FILE_ATTRIBUTES && (folderAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    return folderThere ? RecentFileLookUp::NoFileInItsFolder : RecentFileLookUp::NotReached;
+}
+
 }  // namespace
 
 std::vector<std::wstring> ReadRecentFiles() {
@@ -89,7 +114,7 @@ void ShowRecentFiles(HMENU menu) {
     const std::vector<std::wstring> stored = ReadRecentFiles();
     std::vector<std::wstring> files;
     for (const std::wstring& file : stored)
-        if (paths::PathExists(file, true, false)) files.push_back(file);
+        if (!IsRecentFileGone(LookUpRecentFile(file, false))) files.push_back(file);
     ChangeRecentFiles(stored, files);
     if (files.empty()) return;
 
@@ -105,15 +130,17 @@ void mnuFileRecent_Click(window::FrmMain& form, size_t index) {
     const std::vector<std::wstring> files = ReadRecentFiles();
     if (index >= files.size()) return;
     const std::wstring fileName = files[index];
-    // Gone since the menu was shown: the list stays, and no question comes before the news.
-    if (!paths::PathExists(fileName, true, false)) {
+    // Gone or out of reach: the list stays, and no question comes before the news. Only a file
+    // known to be gone is forgotten; one out of reach may be back later.
+    const RecentFileLookUp lookUp = LookUpRecentFile(fileName, true);
+    if (lookUp != RecentFileLookUp::File) {
         platform::ShowTextMessage(form.hwnd, IDS_CANNOT_OPEN, MB_OK | MB_ICONERROR);
-        ForgetRecentFile(fileName);
+        if (IsRecentFileGone(lookUp)) ForgetRecentFile(fileName);
         return;
     }
     if (!ConfirmSaveChanges(form)) return;
     OpenListFile(form, fileName);
-    if (!paths::PathExists(fileName, true, false)) ForgetRecentFile(fileName);
+    if (IsRecentFileGone(LookUpRecentFile(fileName, true))) ForgetRecentFile(fileName);
 }
 
 }  // namespace tolvane::launchlist

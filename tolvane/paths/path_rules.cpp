@@ -44,6 +44,27 @@ bool IsAbsolutePath(const std::wstring& text) {
     return letter && text.size() > 1 && text[1] == L':' && separator(2);
 }
 
+bool NamesDataStream(const std::wstring& text) {
+    std::size_t start = text.find_last_of(L"\\/");
+    start = start == std::wstring::npos ? 0 : start + 1;
+    // "C:a.txt:s": the drive's colon is no stream's.
+    if (start == 0 && text.size() > 2 && text[1] == L':' &&
+        ((text[0] >= L'A' && text[0] <= L'Z') || (text[0] >= L'a' && text[0] <= L'z')))
+        start = 2;
+    const std::size_t colon = text.find(L':', start);
+    if (colon == std::wstring::npos) return false;
+    const std::wstring_view name(text.data() + start, colon - start);
+    const std::size_t period = name.find_last_of(L'.');
+    if (period == std::wstring_view::npos || period == 0 || period + 1 == name.size()) return false;
+    const std::wstring_view rest(text.data() + colon + 1, text.size() - colon - 1);
+    const std::size_t type = rest.find(L':');
+    const std::wstring_view stream = rest.substr(0, type);
+    if (stream.empty() || stream.find_first_of(L"*?\"<>|") != std::wstring_view::npos) return false;
+    if (type == std::wstring_view::npos) return true;
+    const std::wstring_view streamType = rest.substr(type + 1);
+    return streamType.size() > 1 && streamType[0] == L'$' && streamType.find(L':') == std::wstring_view::npos;
+}
+
 std::wstring GetFolderPart(const std::wstring& path) {
     const std::size_t last = path.find_last_of(kBackslash);
     return last == std::wstring::npos ? std::wstring() : path.substr(0, last + 1);

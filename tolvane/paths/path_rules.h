@@ -21,6 +21,12 @@ std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& 
 // separator ("C:\x", "c:/x"), or two separators at the start (a network or device path).
 // "C:x", "\\x" and "x" depend on a current drive or folder and are not.
 bool IsAbsolutePath(const std::wstring& text);
+// Whether the text names an alternate data stream of a file with an extension: "a.txt:s",
+// "C:\x\a.txt:s", "a.txt:s:$DATA". In the last part of the path, a name with a period, a colon and
+// a stream name (no separator, at most a second colon before a "$" type). Such a text also has
+// the form of a URL with a dotted scheme ("a.txt:"); a dotted scheme of a real URL is followed
+// by "/" ("com.example.app:/x").
+bool NamesDataStream(const std::wstring& text);
 // The text up to and including the last backslash (empty when there is none).
 std::wstring GetFolderPart(const std::wstring& path);
 // Without its first and last characters when the first is a double quote.

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <map>
 #include <optional>
 
 #include "platform/prompts.h"
@@ -23,13 +24,58 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
                                 static_cast<int>(wholeB.size()), TRUE) == CSTR_EQUAL;
 }
 
-// Whether the shortcut runs this list in batch mode with this program.
-bool RunsList(const std::wstring& linkPath, const std::wstring& listPath) {
-    const std::optional<ShortcutTarget> target = ReadShortcut(linkPath);
-    if (!target || !SamePath(target->path, ProgramPath())) return false;
-    const startup::CommandLine command = startup::ParseCommandLine(target->arguments);
-    return command.batch && !command.name.empty() && SamePath(command.name, listPath);
+// What a shortcut of the Startup folder runs, as read when it had this time and size: the list
+// it runs in batch mode with this program, or nothing.
+struct ReadLink {
+    FILETIME written;
+    ULONGLONG size;
+    std::wstring list;
+};
+
+// Paths in the order of their upper-case forms: one shortcut, however its name is written.
+struct PathLess {
+    bool operator()(const std::wstring& a, const std::wstring& b) const {
+        return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+               CSTR_LESS_THAN;
+    }
+};
+using LinkMap = std::map<std::wstring, ReadLink, PathLess>;
+
+// The shortcuts of the Startup folder read so far, by path. The menu asks on every opening;
+// only a shortcut that is new or changed is read again through the shell.
+struct LinkCache {
+    LinkMap links;
+    size_t reads = 0;
+};
+
+LinkCache& Cache() {
+    static LinkCache cache;
+    return cache;
 }
+
+// The list the shortcut runs in batch mode with this program (empty: none), from the cache while
+// the file's time and size are those it was read with.
+const std::wstring& ListOfLink(const std::wstring& linkPath, const FILETIME& written, ULONGLONG size) {
+    LinkCache& cache = Cache();
+    const auto known = cache.links.find(linkPath);
+    if (known != cache.links.end() && known->second.written.dwLowDateTime == written.dwLowDateTime &&
+        known->second.written.dwHighDateTime == written.dwHighDateTime && known->second.size == size)
+        return known->second.list;
+    ++cache.reads;
+    ReadLink read{written, size, {}};
+    const std::optional<ShortcutTarget> target = ReadShortcut(linkPath);
+    if (target && SamePath(target->path, ProgramPath())) {
+        const startup::CommandLine command = startup::ParseCommandLine(target->arguments);
+        if (command.batch) read.list = command.name;
+    }
+    return cache.links.insert_or_assign(linkPath, std::move(read)).first->second.list;
+}
+
+bool RunsList(const std::wstring& linkList, const std::wstring& listPath) {
+    return !linkList.empty() && SamePath(linkList, listPath);
+}
+
+ULONGLONG SizeOf(DWORD high, DWORD low) { return (static_cast<ULONGLONG>(high) << 32) | low; }
 
 std::wstring LogonShortcutName(const std::wstring& listPath) {
     const std::wstring file = paths::GetFileNamePart(listPath);
@@ -51,16 +97,32 @@ std::wstring LogonShortcutOf(const std::wstring& listPath) {
     if (folder.empty() || listPath.empty()) return {};
     // The shortcut named after the list first: it is almost always the one.
     const std::wstring named = folder + LogonShortcutName(listPath);
-    if (paths::PathExists(named, true, false) && RunsList(named, listPath)) return named;
+    WIN32_FILE_ATTRIBUTE_DATA namedData{};
+    if (GetFileAttributesExW(named.c_str(), GetFileExInfoStandard, &namedData) &&
+        !(namedData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        RunsList(ListOfLink(named, namedData.ftLastWriteTime, SizeOf(namedData.nFileSizeHigh, namedData.nFileSizeLow)),
+                 listPath))
+        return named;
+    // Then the others, by a listing that tells each one's time and size without opening it.
     WIN32_FIND_DATAW data;
     platform::UniqueFind find(FindFirstFileW((folder + L"*.lnk").c_str(), &data));
-    if (!find) return {};
-    do {
-        const std::wstring link = folder + data.cFileName;
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && RunsList(link, listPath)) return link;
-    } while (FindNextFileW(find.get(), &data));
-    return {};
+    LinkMap seen;
+    std::wstring found;
+    if (find) {
+        do {
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            const std::wstring link = folder + data.cFileName;
+            const std::wstring& list = ListOfLink(link, data.ftLastWriteTime, SizeOf(data.nFileSizeHigh, data.nFileSizeLow));
+            seen.emplace(link, Cache().links.at(link));
+            if (found.empty() && RunsList(list, listPath)) found = link;
+        } while (FindNextFileW(find.get(), &data));
+    }
+    // Shortcuts gone from the folder (or of another folder) leave the cache.
+    Cache().links = std::move(seen);
+    return found;
 }
+
+size_t StartupShortcutsRead() { return Cache().reads; }
 
 bool MakeLogonShortcut(HWND owner, const std::wstring& listPath) {
     const std::wstring folder = StartupFolder();

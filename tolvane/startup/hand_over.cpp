@@ -4,8 +4,11 @@
 #include <optional>
 #include <utility>
 
+#include "platform/prompts.h"
+#include "platform/text.h"
 #include "tolvane/launchlist/file_commands.h"
 #include "tolvane/paths/path_fs.h"
+#include "tolvane/resources/resource.h"
 #include "tolvane/startup/hand_over_rules.h"
 
 namespace tolvane::startup {
@@ -96,9 +99,20 @@ void OpenHandedFiles(window::FrmMain& form, bool comeForward) {
     while (!form.handedFiles.empty()) {
         const std::wstring fileName = std::move(form.handedFiles.front());
         form.handedFiles.pop_front();
+        // A device, a root or a wildcard names no data file: said before the list is touched.
+        if (!CouldNameDataFile(fileName)) {
+            platform::ShowMessage(form.hwnd, platform::LoadText(IDS_CANNOT_OPEN) + L"\n" + fileName,
+                                  platform::LoadText(platform::kTitleTextId), MB_OK | MB_ICONERROR);
+            continue;
+        }
         // As on the editor's own command line, a file that is not there opens nothing.
         if (!paths::PathExists(fileName, true, false)) continue;
-        if (!launchlist::ConfirmSaveChanges(form)) continue;
+        // One answer for the burst: what was handed over until the answer came goes with a
+        // Cancel (or a failed save), and once the list was replaced no other question comes.
+        if (!launchlist::ConfirmSaveChanges(form)) {
+            form.handedFiles.clear();
+            return;
+        }
         launchlist::OpenListFile(form, fileName);
     }
 }

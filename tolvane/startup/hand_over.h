@@ -27,7 +27,9 @@ void UnmarkEditor(window::FrmMain& form);
 LRESULT ReceiveHandOver(window::FrmMain& form, const COPYDATASTRUCT& data);
 // WM_HANDED_OVER (comeForward) and kHandOverTimer: brings the editor to the front, then opens
 // each handed file in turn, after the question about a changed list; waits while the editor
-// shows a modal window.
+// shows a modal window. A path that can name no data file is refused with a message and the
+// list stays; a missing file opens nothing. The question comes once for what is queued: Cancel
+// drops every file handed over until it was answered.
 void OpenHandedFiles(window::FrmMain& form, bool comeForward);
 
 }  // namespace tolvane::startup

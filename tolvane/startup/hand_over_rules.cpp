@@ -2,8 +2,69 @@
 #include "tolvane/startup/hand_over_rules.h"
 
 #include <cstring>
+#include <cwctype>
+#include <string_view>
+
+#include "tolvane/paths/path_rules.h"
+#include "tolvane/startup/launch_rules.h"
 
 namespace tolvane::startup {
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+// The names the system keeps for its devices, in every folder and with any extension.
+bool IsDeviceName(std::wstring_view name) {
+    name = name.substr(0, name.find_first_of(L".:"));
+    while (!name.empty() && name.back() == L' ') name.remove_suffix(1);
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"})
+        if (paths::EqualIgnoringCase(name, device)) return true;
+    if (name.size() != 4) return false;
+    const std::wstring_view stem = name.substr(0, 3);
+    const wchar_t digit = name[3];
+    const bool port = paths::EqualIgnoringCase(stem, L"COM") || paths::EqualIgnoringCase(stem, L"LPT");
+    return port && ((digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3');
+}
+
+}  // namespace
+
+bool CouldNameDataFile(const std::wstring& path) {
+    if (path.empty() || IsSeparator(path.back()) || HoldsWildcards(path)) return false;
+    std::wstring_view rest(path);
+    const bool prefixed = rest.size() >= 4 && IsSeparator(rest[0]) && IsSeparator(rest[1]) &&
+                          (rest[2] == L'?' || rest[2] == L'.') && IsSeparator(rest[3]);
+    size_t shareParts = 0;  // the parts of a share's root: server and share
+    if (prefixed) {
+        rest.remove_prefix(4);
+        if (rest.size() >= 4 && paths::EqualIgnoringCase(rest.substr(0, 3), L"UNC") && IsSeparator(rest[3])) {
+            rest.remove_prefix(4);
+            shareParts = 2;
+        } else if (!(rest.size() >= 2 && IsLetter(rest[0]) && rest[1] == L':')) {
+            return false;  // a device or volume by its own name
+        }
+    } else if (rest.size() >= 2 && IsSeparator(rest[0]) && IsSeparator(rest[1])) {
+        rest.remove_prefix(2);
+        shareParts = 2;
+    }
+    if (shareParts == 0 && rest.size() >= 2 && IsLetter(rest[0]) && rest[1] == L':') {
+        rest.remove_prefix(2);
+        if (rest.empty() || (rest.size() == 1 && IsSeparator(rest[0]))) return false;  // a drive or its root
+    }
+    size_t parts = 0;
+    std::wstring_view last;
+    while (!rest.empty()) {
+        const size_t end = rest.find_first_of(L"\\/");
+        const std::wstring_view part = rest.substr(0, end);
+        if (!part.empty()) {
+            ++parts;
+            last = part;
+        }
+        rest.remove_prefix(end == std::wstring_view::npos ? rest.size() : end + 1);
+    }
+    if (parts <= shareParts) return false;  // a server or a share's root
+    return !IsDeviceName(last);
+}
 
 std::optional<std::wstring> HandedPath(const void* data, size_t bytes) {
     if (data == nullptr || bytes == 0 || bytes % sizeof(char16_t) != 0) return std::nullopt;

@@ -19,4 +19,10 @@ constexpr size_t kHandOverMaxChars = 32767;
 // message, so nothing is assumed about the bytes.
 std::optional<std::wstring> HandedPath(const void* data, size_t bytes);
 
+// Whether a handed path can name a data file at all, checked before the list is touched: not
+// a device ("NUL", "\\.\CON", "C:\x\nul.tvd": a device name with any extension), not the root
+// of a drive or share, not a folder by a trailing separator, no wildcard. Whether the file is
+// there is for the file system to say.
+bool CouldNameDataFile(const std::wstring& path);
+
 }  // namespace tolvane::startup

@@ -57,7 +57,7 @@ bool IsUrl(const std::wstring& text) {
     while (i < text.size() && (IsLetter(text[i]) || (text[i] >= L'0' && text[i] <= L'9') || text[i] == L'+' ||
                                text[i] == L'-' || text[i] == L'.'))
         ++i;
-    return i >= 2 && i < text.size() && text[i] == L':';
+    return i >= 2 && i < text.size() && text[i] == L':' && !paths::NamesDataStream(text);
 }
 
 bool HoldsWildcards(const std::wstring& path) {

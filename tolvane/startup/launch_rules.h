@@ -18,7 +18,8 @@ std::wstring DocumentParameters(const std::wstring& documentPath, const std::wst
 
 // Whether the entry is a URL for its protocol's handler: a scheme of two or more characters (a
 // letter, then letters, digits, "+", "-" or ".") and a colon, as "https:", "mailto:",
-// "ms-settings:". A drive ("C:") has one letter and stays a path.
+// "ms-settings:". A drive ("C:") has one letter and stays a path, and so does a file's data
+// stream ("a.txt:s", see paths::NamesDataStream).
 bool IsUrl(const std::wstring& text);
 
 // Whether the path holds "*" or "?", which name no one file. The "?" of a "\\?\" prefix is
