@@ -1,13 +1,20 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
 // A text of the program's string table.
 std::wstring LoadText(UINT id);
-// The system's description of a Win32 error code.
-std::wstring DescribeError(DWORD code);
+// The system's description of a Win32 error code, its inserts ("%1", "%2", ...) filled with these
+// texts in turn (usually the path concerned); an insert without a text is left out, so that
+// no raw "%1" reaches the user.
+std::wstring DescribeError(DWORD code, const std::vector<std::wstring>& inserts = {});
+// A message text as the system keeps it, with its inserts and escapes ("%%", "%n", "%0", ...)
+// done as the system would, the inserts from these texts or left out.
+std::wstring FillInserts(std::wstring_view text, const std::vector<std::wstring>& inserts);
 // The full path of the running program's file, as the system reports it.
 std::wstring ModulePath();
 // The folder that holds the running program, as the system reports it.

@@ -789,21 +789,42 @@ TEST_F(BatchEntries, WhatCannotBeStartedIsNamedWithItsReason) {
     struct Case {
         std::wstring path;
         std::wstring reason;
+        std::wstring folder;  // the entry's working folder
     };
+    const std::wstring noFolder = L"作業フォルダが存在しません。";
     const Case cases[] = {
-        {L"sub\\*.EXE", L"ワイルドカード（*、?）を含むパスは起動できません。"},
-        {L"sub\\PROBE?.EXE", L"ワイルドカード（*、?）を含むパスは起動できません。"},
-        {L"sub\\missing.exe", L"ファイルが存在しません。"},
-        {L"%TV_NOT_SET%\\PROBE.EXE", L"ファイルが存在しません。"},
-        {L"TVNOWHERE.EXE", L"ファイルが存在しません。"},  // neither beside the list nor on the search path
-        {L"thing.tvnone", L"開くプログラムが関連づけられていません。"},
+        {L"sub\\*.EXE", L"ワイルドカード（*、?）を含むパスは起動できません。", L""},
+        {L"sub\\PROBE?.EXE", L"ワイルドカード（*、?）を含むパスは起動できません。", L""},
+        {L"sub\\missing.exe", L"ファイルが存在しません。", L""},
+        {L"%TV_NOT_SET%\\PROBE.EXE", L"ファイルが存在しません。", L""},
+        {L"TVNOWHERE.EXE", L"ファイルが存在しません。", L""},  // neither beside the list nor on the search path
+        {L"thing.tvnone", L"開くプログラムが関連づけられていません。", L""},
+        // A working folder that is not there is a failure, as the editor marks it, never a start
+        // in another folder; a missing file says so first.
+        {L"sub\\PROBE.EXE", noFolder, L"no such folder"},
+        {L"sub\\PROBE.EXE", noFolder, L"%TV_PROBE_DIR%\\gone"},
+        {L"sub\\PROBE.EXE", noFolder, L"sub\\PROBE.EXE"},  // a file is no folder
+        {L"tvtest:hello", noFolder, L"no such folder"},
+        {L"sub\\missing.exe", L"ファイルが存在しません。", L"no such folder"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.path));
-        const std::wstring summary = SummaryOfRun({c.path, L"", L""});
+        SCOPED_TRACE(testing::PrintToString(c.path + L" in " + c.folder));
+        const std::wstring summary = SummaryOfRun({c.path, c.folder, L""});
         EXPECT_NE(summary.find(c.path + L"\n" + c.reason), std::wstring::npos) << testing::PrintToString(summary);
         EXPECT_TRUE(Records().empty());
     }
+}
+
+// The system's reason for a refused start names the file where its text has a place for it.
+TEST_F(BatchEntries, TheSystemsReasonForARefusedStartNamesTheFile) {
+    File(L"lists\\NOPROGRAM.EXE", "This is no program, only its name ends so.");
+    const std::wstring summary = SummaryOfRun({L"NOPROGRAM.EXE", L"", L""});
+    const size_t at = summary.find(L"\nNOPROGRAM.EXE\n");
+    ASSERT_NE(at, std::wstring::npos) << testing::PrintToString(summary);
+    const std::wstring reason = summary.substr(at + std::wstring(L"\nNOPROGRAM.EXE\n").size());
+    EXPECT_EQ(reason.find(L'%'), std::wstring::npos) << testing::PrintToString(reason);
+    EXPECT_NE(reason.find(lists_ + L"NOPROGRAM.EXE"), std::wstring::npos) << testing::PrintToString(reason);
+    EXPECT_TRUE(Records().empty());
 }
 
 TEST_F(Batch, F5RunsTheListFromTheEditorAndTheRowMenuRunsTheChosenRows) {
@@ -1217,5 +1238,192 @@ TEST_F(Batch, AnEntryInTheSystemFolderReachesTheNativeOne) {
             EXPECT_TRUE(EndsWith(record.commandLine, L" native folder")) << testing::PrintToString(record.commandLine);
             EXPECT_TRUE(EndsWith(record.currentFolder, L"\\" + name)) << testing::PrintToString(record.currentFolder);
         }
+    }
+}
+
+namespace {
+
+// What the second level of a list that starts itself shows: the refusal, which it ends with 32769.
+void ExpectRefusedRun(const std::wstring& listPath) {
+    const auto shown = e2e::WaitForMessageBox(0);
+    ASSERT_TRUE(shown) << "no refusal";
+    EXPECT_EQ(shown->text, L"次の項目を起動できませんでした。\n\n" + listPath +
+                               L"\nこのデータファイルは呼び出し元で一括起動中のため、もう一度は起動しません。");
+    DWORD id = 0;
+    GetWindowThreadProcessId(shown->window, &id);
+    platform::UniqueHandle refused(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id));
+    ASSERT_TRUE(refused);
+    ASSERT_TRUE(e2e::Press(shown->window, IDOK));
+    ASSERT_EQ(WaitForSingleObject(refused.get(), e2e::kDefaultTimeoutMs), WAIT_OBJECT_0);
+    DWORD code = 99;
+    ASSERT_TRUE(GetExitCodeProcess(refused.get(), &code));
+    EXPECT_EQ(code, 32769u);
+}
+
+// Old-style marks of other lists, as long as the test asks.
+std::wstring InheritedMarks(size_t length) {
+    std::wstring text;
+    for (int i = 0; text.size() < length; ++i) text += L"C:\\Lists\\other " + std::to_wstring(i) + L".tvd|";
+    text.resize(length);
+    return text;
+}
+
+}  // namespace
+
+// A list that starts itself stops after one level, while a program it started (a terminal, say)
+// runs the same list again later, once the run has ended: whatever the inherited variable holds.
+TEST_F(Batch, AProgramTheListStartedRunsItLaterWhileTheListStillCannotStartItself) {
+    const std::wstring listPath = folder_ + L"self.tvd";
+    const std::wstring tolvanePath = e2e::TestFolder() + L"\\TOLVANE.EXE";
+    DataFile(L"self.tvd", {
+        {probe_, L"", L"/then=25000 later", launchlist::kNormal, launchlist::kRun},
+        {tolvanePath, L"", L"-p \"" + listPath + L"\"", launchlist::kNormal, launchlist::kRun},
+    });
+    SetEnvironmentVariableW(L"TOLVANE_PROBE_THEN", (L"\"" + tolvanePath + L"\" -p \"" + listPath + L"\"").c_str());
+    platform::UniqueHandle go(CreateEventW(nullptr, FALSE, FALSE, L"Local\\TolvaneProbeThen"));
+    ASSERT_TRUE(go);
+    for (const size_t inherited : {size_t{0}, size_t{32700}}) {
+        SCOPED_TRACE(inherited);
+        DeleteFileW(log_.c_str());
+        SetEnvironmentVariableW(L"TOLVANE_RUNNING_LISTS", inherited ? InheritedMarks(inherited).c_str() : nullptr);
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + listPath + L"\"");
+        SetEnvironmentVariableW(L"TOLVANE_RUNNING_LISTS", nullptr);
+        DWORD code = 99;
+        ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+        EXPECT_EQ(code, 0u);
+        ExpectRefusedRun(listPath);
+        // The run is over: the probe it started runs the list again, at its time.
+        ASSERT_TRUE(SetEvent(go.get()));
+        const bool ranAgain = e2e::WaitForProbeRecords(log_, 3, 25000 + e2e::kDefaultTimeoutMs);
+        const auto records = Records();
+        if (ranAgain) ExpectRefusedRun(listPath);  // and that run's own second level stops
+        ASSERT_TRUE(e2e::WaitUntilNoProcessIn(e2e::TestFolder() + L"\\")) << "a further level runs";
+        EndProcessesIn(folder_);  // the second probe, waiting for a go that never comes
+        ASSERT_TRUE(ranAgain) << records.size();
+        EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                                [](const e2e::ProbeRecord& r) { return EndsWith(r.commandLine, L" later"); }),
+                  2) << "the list ran again";
+        EXPECT_NE(FindRecord(records, L"then-exit=0"), nullptr) << "and ended with 0";
+        EXPECT_TRUE(e2e::FindTopLevelWindows(0, L"#32770").empty()) << "no further level";
+    }
+    SetEnvironmentVariableW(L"TOLVANE_PROBE_THEN", nullptr);
+}
+
+namespace {
+
+// The run's summary box of the process: its progress window, shown once the run has taken two
+// seconds, is a dialog too, without the box's text.
+std::optional<e2e::MessageBoxInfo> WaitForSummary(DWORD processId) {
+    std::optional<e2e::MessageBoxInfo> found;
+    e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] {
+        for (HWND box : e2e::FindTopLevelWindows(processId, L"#32770")) {
+            const HWND text = GetDlgItem(box, 0xFFFF);
+            if (text == nullptr) continue;
+            found = e2e::MessageBoxInfo{box, e2e::WindowText(box), e2e::WindowText(text)};
+            return true;
+        }
+        return false;
+    });
+    return found;
+}
+
+// Ends the started program however the test ends.
+struct EndedAtExit {
+    HANDLE process;
+    ~EndedAtExit() {
+        TerminateProcess(process, 0);
+        WaitForSingleObject(process, 5000);
+    }
+};
+
+}  // namespace
+
+// "Bring to front" waits on no window: a program without one, or whose window hangs, is named
+// in the summary, and the run goes on within its limit, from the command line and from F5.
+TEST_F(Batch, BringToFrontThatCannotBeDoneIsNamedAndHoldsNothing) {
+    const std::wstring running = folder_ + L"RUNNING.EXE";
+    ASSERT_TRUE(CopyFileW(probe_.c_str(), running.c_str(), FALSE));
+    struct Case {
+        const wchar_t* words;
+        std::wstring reason;
+    };
+    const Case cases[] = {
+        {L"/stay=60000", L"既に実行中ですが、表示されているウィンドウがないため前面に出せませんでした。"},
+        {L"/window /min /hang /stay=60000", L"既に実行中ですが、ウィンドウが応答しないため前面に出せませんでした。"},
+    };
+    const std::wstring list = DataFile(L"front.tvd", {
+        WithOptions({running, L"", L"front", launchlist::kNormal, launchlist::kRun},
+                    {0, launchlist::WaitMode::None, 60, false, launchlist::IfRunning::BringToFront}),
+        {probe_, L"", L"after", launchlist::kNormal, launchlist::kRun},
+    });
+    const std::wstring expected = L"次の項目は起動しませんでした。\n\n" + running + L"\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.words)));
+        DeleteFileW(log_.c_str());
+        std::wstring commandLine = L"\"" + running + L"\" " + c.words;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        ASSERT_TRUE(CreateProcessW(running.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   folder_.c_str(), &startup, &started));
+        platform::UniqueHandle process(started.hProcess), thread(started.hThread);
+        const EndedAtExit ended{process.get()};
+        ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
+        if (std::wstring(c.words).find(L"/window") != std::wstring::npos) {
+            // Shown minimised, then it stops taking messages.
+            ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] {
+                const auto windows = e2e::FindTopLevelWindows(started.dwProcessId, L"TolvaneProbe");
+                return !windows.empty() && IsIconic(windows.front());
+            }));
+        }
+
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+        const auto shown = WaitForSummary(tolvane.ProcessId());
+        ASSERT_TRUE(shown) << "the run is held";
+        EXPECT_EQ(shown->text, expected + c.reason);
+        ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 2)) << "the next entry started";
+        ASSERT_TRUE(e2e::Press(shown->window, IDOK));
+        DWORD code = 99;
+        ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+        EXPECT_EQ(code, 0u) << "what was not brought forward is no failure";
+
+        // F5 in the editor: the same summary, and the editor answers again after it.
+        e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + list + L"\"");
+        const HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
+        ASSERT_NE(window, nullptr);
+        HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
+        PostMessageW(listView, WM_KEYDOWN, VK_F5, 1);
+        PostMessageW(listView, WM_KEYUP, VK_F5, 0xC0000001);
+        const auto summary = WaitForSummary(editor.ProcessId());
+        ASSERT_TRUE(summary) << "the editor is held";
+        EXPECT_EQ(summary->text, expected + c.reason);
+        ASSERT_TRUE(e2e::Press(summary->window, IDOK));
+        ASSERT_TRUE(e2e::WaitUntilGone(summary->window));
+        EXPECT_TRUE(e2e::WaitUntilAnswering(window));
+        editor.Kill();
+    }
+}
+
+// Through a script or a shortcut the second level starts after the run that started it may have
+// ended; it still stops, and the first level ran once.
+TEST_F(BatchEntries, AListThatStartsItselfThroughAScriptOrAShortcutStopsAfterOneLevel) {
+    const std::wstring listPath = lists_ + L"self.tvd";
+    const std::wstring tolvanePath = e2e::TestFolder() + L"\\TOLVANE.EXE";
+    File(L"lists\\self.cmd", "@\"" + platform::ToAnsi(tolvanePath).value_or("") + "\" -p \"" + platform::ToAnsi(listPath).value_or("") + "\"\r\n");
+    Shortcut(lists_ + L"self.lnk", tolvanePath, L"-p \"" + listPath + L"\"", lists_);
+    for (const wchar_t* through : {L"self.cmd", L"self.lnk"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(through)));
+        DeleteFileW(log_.c_str());
+        DeleteFileW(listPath.c_str());
+        DataFile(L"lists\\self.tvd", {{probe_, L"", L"ran"}, {through, L"", L""}});
+        e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + listPath + L"\"");
+        DWORD code = 99;
+        ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+        EXPECT_EQ(code, 0u);
+        ExpectRefusedRun(listPath);
+        ASSERT_TRUE(e2e::WaitUntilNoProcessIn(e2e::TestFolder() + L"\\")) << "a third level runs";
+        ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
+        EXPECT_EQ(Records().size(), 1u);
+        EXPECT_TRUE(e2e::FindTopLevelWindows(0, L"#32770").empty()) << "no third level";
     }
 }

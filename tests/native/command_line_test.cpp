@@ -89,18 +89,97 @@ TEST(CommandLine, UsageIsAskedByTheSwitchAlone) {
         EXPECT_FALSE(ParseCommandLine(text).usage) << testing::PrintToString(std::wstring(text));
 }
 
-TEST(CommandLine, ChainOfRunningLists) {
-    EXPECT_FALSE(startup::ChainHolds(L"", L"C:\\a.tvd"));
-    const std::wstring one = startup::ChainWith(L"", L"C:\\Lists\\a.tvd");
-    EXPECT_EQ(one, L"C:\\Lists\\a.tvd");
-    const std::wstring two = startup::ChainWith(one, L"D:\\b.tvd");
-    EXPECT_EQ(two, L"C:\\Lists\\a.tvd|D:\\b.tvd");
-    const std::pair<const wchar_t*, bool> cases[] = {
-        {L"C:\\Lists\\a.tvd", true}, {L"c:\\lists\\A.TVD", true}, {L"D:\\b.tvd", true},
-        {L"C:\\Lists\\a.tv", false}, {L"C:\\Lists", false},        {L"", false},
-        {L"a.tvd|D:\\b.tvd", false},
+namespace {
+
+constexpr unsigned long long kSecond = 10'000'000;
+// A run's mark as a chain holds it, for the checks below.
+const startup::ChainMark kRunA{L"C:\\Lists\\a.tvd", L"1a.2b.1", 1000 * kSecond};
+
+bool AliveRuns(const std::wstring& run) { return run == L"live"; }
+
+startup::ChainMark Bare(const wchar_t* path) { return {path, L"", 0}; }
+
+}  // namespace
+
+TEST(CommandLine, ChainMarksReadAsTheyAreWritten) {
+    const std::vector<startup::ChainMark> marks = {
+        kRunA, {L"D:\\b c.tvd", L"live", 0}, {L"\\\\server\\share\\x.tvd", L"9.9.9", 0xffffffffffffffffull}};
+    const std::wstring text = startup::FormatChain(marks);
+    EXPECT_EQ(text.substr(0, text.find(L'|')), L"C:\\Lists\\a.tvd*1a.2b.1*2540be400");
+    EXPECT_EQ(startup::ParseChain(text), marks);
+    // Older versions wrote bare paths; what is not a mark reads as a bare path, never as a run.
+    const std::pair<const wchar_t*, std::vector<startup::ChainMark>> cases[] = {
+        {L"", {}},
+        {L"C:\\a.tvd|D:\\b.tvd", {Bare(L"C:\\a.tvd"), Bare(L"D:\\b.tvd")}},
+        {L"C:\\a.tvd||", {Bare(L"C:\\a.tvd")}},
+        {L"C:\\a.tvd*r*xyz", {Bare(L"C:\\a.tvd*r*xyz")}},
+        {L"C:\\a.tvd**10", {Bare(L"C:\\a.tvd**10")}},
+        {L"*r*10", {Bare(L"*r*10")}},
+        {L"C:\\a.tvd*r*", {Bare(L"C:\\a.tvd*r*")}},
+        {L"C:\\a.tvd*r*10", {{L"C:\\a.tvd", L"r", 16}}},
     };
-    for (const auto& [path, held] : cases) EXPECT_EQ(startup::ChainHolds(two, path), held) << testing::PrintToString(std::wstring(path));
+    for (const auto& [chain, expected] : cases)
+        EXPECT_EQ(startup::ParseChain(chain), expected) << testing::PrintToString(std::wstring(chain));
+}
+
+TEST(CommandLine, AMarkStopsItsListWhileItsRunRunsOrWithinTheGraceOfItsLatestStart) {
+    const std::wstring chain = startup::FormatChain({Bare(L"D:\\old.tvd"), kRunA, {L"E:\\live.tvd", L"live", 0}});
+    const unsigned long long started = kRunA.startedAt;
+    struct Case {
+        const wchar_t* list;
+        unsigned long long createdAt;
+        bool held;
+    };
+    const Case cases[] = {
+        // Started by the run's start itself, or a script it started a moment later.
+        {L"C:\\Lists\\a.tvd", started, true},
+        {L"c:\\lists\\A.TVD", started + 14 * kSecond, true},
+        {L"C:\\Lists\\a.tvd", started - kSecond, true},  // the clock was set back
+        // A program the ended run started, asked a while later.
+        {L"C:\\Lists\\a.tvd", started + startup::kChainGrace, false},
+        {L"C:\\Lists\\a.tvd", started + 60 * kSecond, false},
+        // A run still running holds however long ago it started; a bare path always.
+        {L"E:\\live.tvd", started + 3600 * kSecond, true},
+        {L"D:\\old.tvd", started + 3600 * kSecond, true},
+        {L"C:\\Lists\\a.tv", started, false},
+        {L"C:\\Lists", started, false},
+        {L"", started, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(startup::ChainHolds(chain, c.list, AliveRuns, c.createdAt), c.held)
+            << testing::PrintToString(std::wstring(c.list)) << " " << (c.createdAt - started) / kSecond;
+}
+
+TEST(CommandLine, TheOwnMarkAlwaysGoesInAndStaleMarksGo) {
+    const startup::ChainMark own{L"F:\\own.tvd", L"own", 5000 * kSecond};
+    const startup::ChainMark live{L"E:\\live.tvd", L"live", 0};
+    const startup::ChainMark recent{L"G:\\recent.tvd", L"gone", own.startedAt - kSecond};
+    const startup::ChainMark stale{L"H:\\stale.tvd", L"gone", own.startedAt - startup::kChainGrace};
+    const startup::ChainMark earlierOwn{L"f:\\OWN.tvd", L"live", 0};
+    EXPECT_EQ(startup::ChainWith(startup::FormatChain({live, stale, recent, earlierOwn}), own, AliveRuns, own.startedAt, 32767),
+              startup::FormatChain({live, recent, own}));
+    EXPECT_EQ(startup::ChainWith(L"", own, AliveRuns, own.startedAt, 32767), startup::FormatChain({own}));
+
+    // An inherited text that leaves no room: the oldest marks give way, the nearest stay.
+    const std::wstring ownText = startup::FormatChain({own});
+    const std::wstring fits(32700, L'x'), tooLong(32760, L'x');
+    struct Case {
+        std::wstring inherited;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {fits, fits + L"|" + ownText},
+        {tooLong, ownText},
+        {tooLong + L"|C:\\near.tvd", L"C:\\near.tvd|" + ownText},
+        {startup::FormatChain({live}) + L"|" + std::wstring(32767 - ownText.size() - 1, L'y'),
+         std::wstring(32767 - ownText.size() - 1, L'y') + L"|" + ownText},
+    };
+    for (const Case& c : cases) {
+        const std::wstring chain = startup::ChainWith(c.inherited, own, AliveRuns, own.startedAt, 32767);
+        EXPECT_LE(chain.size(), 32767u);
+        EXPECT_TRUE(chain == c.expected) << "inherited " << c.inherited.size() << ", passed on " << chain.size();
+        EXPECT_TRUE(startup::ChainHolds(chain, own.listPath, AliveRuns, own.startedAt));
+    }
 }
 
 TEST(LaunchRules, ShowCommandsAndDocumentParameters) {

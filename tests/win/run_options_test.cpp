@@ -8,6 +8,7 @@
 
 #include "platform/prompts.h"
 #include "platform/unique.h"
+#include "platform/text.h"
 #include "tests/win/support.h"
 #include "tolvane/startup/batch.h"
 #include "tolvane/window/frm_main.h"
@@ -207,4 +208,61 @@ TEST_F(EditorRun, TheRunIsAProcessOfItsOwnOnACopyAndACrashedOneIsReported) {
         }
     }
     EXPECT_EQ(form->list.Count(), 1u) << "the list stays the editor's";
+}
+
+TEST(RunOptions, AWorkingFolderThatIsNotThereFailsTheEntryBeforeTheShellIsAsked) {
+    const std::wstring program = OwnProgram();
+    const std::wstring folder = program.substr(0, program.find_last_of(L'\\'));
+    struct Case {
+        std::wstring folder;
+        bool started;
+    };
+    const Case cases[] = {
+        {L"", true},
+        {folder, true},
+        {folder + L"\\no such folder", false},
+        {program, false},  // a file is no folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.folder));
+        RecordedStarts starts;
+        const launchlist::LaunchEntry entry{program, c.folder, L"", launchlist::kNormal, launchlist::kRun};
+        const std::vector<startup::StartFailure> outcomes = startup::RunEntries({entry}, false, nullptr, L"");
+        EXPECT_EQ(starts.asked.size(), c.started ? 1u : 0u);
+        if (c.started) {
+            EXPECT_TRUE(outcomes.empty());
+            continue;
+        }
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].kind, startup::StartFailure::Kind::Failed);
+        EXPECT_EQ(outcomes[0].reason, L"作業フォルダが存在しません。");
+    }
+}
+
+TEST(SystemMessages, InsertsAreFilledOrLeftOutNeverShownRaw) {
+    struct Case {
+        const wchar_t* text;
+        std::vector<std::wstring> inserts;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {L"%1 の EXE フォーマットが不正です。", {L"C:\\x.exe"}, L"C:\\x.exe の EXE フォーマットが不正です。"},
+        {L"%1 の EXE フォーマットが不正です。", {}, L"の EXE フォーマットが不正です。"},
+        {L"The file %1 is not %2.", {L"a"}, L"The file a is not."},
+        {L"%2 then %1", {L"one", L"two"}, L"two then one"},
+        {L"%1!s! went", {L"it"}, L"it went"},
+        {L"100%% sure%0 and not this", {}, L"100% sure"},
+        {L"a%nb%tc%.", {}, L"a\r\nb\tc."},
+        {L"no inserts", {L"unused"}, L"no inserts"},
+        {L"trailing %", {}, L"trailing %"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::FillInserts(c.text, c.inserts), c.shown) << testing::PrintToString(std::wstring(c.text));
+    // The system's own text of a refused program.
+    const std::wstring filled = platform::DescribeError(ERROR_BAD_EXE_FORMAT, {L"C:\\x\\y.exe"});
+    EXPECT_NE(filled.find(L"C:\\x\\y.exe"), std::wstring::npos) << testing::PrintToString(filled);
+    EXPECT_EQ(filled.find(L'%'), std::wstring::npos) << testing::PrintToString(filled);
+    const std::wstring bare = platform::DescribeError(ERROR_BAD_EXE_FORMAT);
+    EXPECT_FALSE(bare.empty());
+    EXPECT_EQ(bare.find(L'%'), std::wstring::npos) << testing::PrintToString(bare);
 }

@@ -42,7 +42,7 @@ bool IsFolder(const std::wstring& path) {
         const DWORD error = GetLastError();
         // A name listed a moment ago that is gone now counts as missing.
         const int number = error == ERROR_FILE_NOT_FOUND ? platform::kFileNotFound : SearchFailureNumber(error);
-        throw platform::Failure(number, platform::DescribeError(error));
+        throw platform::Failure(number, platform::DescribeError(error, {path}));
     }
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }

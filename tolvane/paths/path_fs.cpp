@@ -192,7 +192,7 @@ DirectorySearch::DirectorySearch(const std::wstring& pattern, DWORD mask) : mask
         return;
     }
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return;
-    throw platform::Failure(SearchFailureNumber(error), platform::DescribeError(error));
+    throw platform::Failure(SearchFailureNumber(error), platform::DescribeError(error, {pattern}));
 }
 
 std::wstring DirectorySearch::Next() {

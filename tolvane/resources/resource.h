@@ -162,6 +162,9 @@
 #define IDS_BAD_WAIT_LIMIT 1072
 #define IDS_ASK_FIRST_DELAY 1073
 #define IDS_BAD_FIRST_DELAY 1074
+// What "bring to front" could not do for a program that runs.
+#define IDS_FRONT_NO_WINDOW 1140
+#define IDS_FRONT_NOT_RESPONDING 1141
 
 // Menu commands.
 #define IDM_FILE_NEW 2001

@@ -151,7 +151,7 @@ void DeleteTemplateFile(const std::wstring& path) {
     const DWORD error = GetLastError();
     // In use elsewhere (failure 55): left as it is. Gone meanwhile: nothing left to do.
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_FILE_NOT_FOUND) return;
-    throw platform::Failure(platform::kInvalidArgument, platform::DescribeError(error));
+    throw platform::Failure(platform::kInvalidArgument, platform::DescribeError(error, {path}));
 }
 
 void ToggleFileType(bool registered, HWND owner) {

@@ -67,7 +67,7 @@ std::wstring StartablePath(const std::wstring& program) {
 
 // The user's words for a start the shell refused: the program's own texts for what it names
 // itself, else the system's reason.
-std::optional<std::wstring> RefusalReason(DWORD error) {
+std::optional<std::wstring> RefusalReason(DWORD error, const std::wstring& file) {
     switch (error) {
     case ERROR_SUCCESS:
         return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<std::wstring> RefusalReason(DWORD error) {
         // The user or the system said no to the elevation.
         return platform::LoadText(IDS_START_ELEVATION_REFUSED);
     default:
-        return platform::DescribeError(error);
+        return platform::DescribeError(error, {file});
     }
 }
 
@@ -145,11 +145,8 @@ std::wstring TooLongReason() {
     return text;
 }
 
-StartPlan PlanEntry(const std::wstring& verb, const std::wstring& path, std::wstring& workingFolder,
-                    const std::wstring& arguments, const std::wstring& listFolder) {
-    const std::wstring expanded = paths::ExpandVariables(path);
-    const EntryTarget target = TargetOfEntry(expanded, paths::ExpandVariables(workingFolder), listFolder);
-    workingFolder = WholePath(target.folder);
+StartPlan PlanTarget(const std::wstring& verb, const std::wstring& expanded, const EntryTarget& target,
+                     std::wstring& workingFolder, const std::wstring& arguments) {
     if (target.kind == EntryTarget::Kind::Url) {
         if (target.path.size() + arguments.size() > kMaxShellText) return Refused(TooLongReason());
         return Open(target.path, arguments);
@@ -179,6 +176,19 @@ StartPlan PlanEntry(const std::wstring& verb, const std::wstring& path, std::wst
         return Open(expanded, arguments, SearchedProgram(expanded));
     }
     return Refused(platform::LoadText(IDS_FILE_MISSING));
+}
+
+StartPlan PlanEntry(const std::wstring& verb, const std::wstring& path, std::wstring& workingFolder,
+                    const std::wstring& arguments, const std::wstring& listFolder) {
+    const std::wstring expanded = paths::ExpandVariables(path);
+    const EntryTarget target = TargetOfEntry(expanded, paths::ExpandVariables(workingFolder), listFolder);
+    workingFolder = WholePath(target.folder);
+    StartPlan plan = PlanTarget(verb, expanded, target, workingFolder, arguments);
+    // A working folder the entry gives must exist, as the editor's mark says: the shell would
+    // otherwise start the program in a folder of its own choosing. A missing file says so first.
+    if (!plan.refusal && !target.folder.empty() && !paths::PathExists(workingFolder, true, true))
+        return Refused(platform::LoadText(IDS_FOLDER_MISSING));
+    return plan;
 }
 
 DWORD ShellExecuteStarter(SHELLEXECUTEINFOW& info) { return ShellExecuteExW(&info) ? ERROR_SUCCESS : GetLastError(); }
@@ -220,18 +230,65 @@ std::optional<std::wstring> EnvironmentText(const wchar_t* name) {
     return text;
 }
 
+// The kernel object a run holds while it runs; its mark in the chain names it by the id alone.
+std::wstring RunObjectName(const std::wstring& run) { return L"Local\\Tolvane.ListRun." + run; }
+
+bool RunAlive(const std::wstring& run) {
+    return platform::UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, RunObjectName(run).c_str())).get() != nullptr;
+}
+
+unsigned long long FileTimeValue(const FILETIME& time) {
+    return static_cast<unsigned long long>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+}
+
+unsigned long long Now() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return FileTimeValue(now);
+}
+
+// When this process was created: a run asks about the moment it was started, not about when it
+// got round to asking, which a loaded machine can delay by seconds.
+unsigned long long ProcessCreated() {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return Now();
+    return FileTimeValue(created);
+}
+
+// An environment variable holds at most 32,767 characters.
+constexpr size_t kMostVariableText = 32767;
+
+// The innermost mark of this process, renewed before each start.
+RunningListMark* currentMark = nullptr;
+
 }  // namespace
 
 bool ListAlreadyRunning(const std::wstring& listPath) {
-    return ChainHolds(EnvironmentText(kRunningListsVariable).value_or(L""), listPath);
+    return ChainHolds(EnvironmentText(kRunningListsVariable).value_or(L""), listPath, RunAlive, ProcessCreated());
 }
 
-RunningListMark::RunningListMark(const std::wstring& listPath) : before_(EnvironmentText(kRunningListsVariable)) {
-    SetEnvironmentVariableW(kRunningListsVariable, ChainWith(before_.value_or(L""), listPath).c_str());
+RunningListMark::RunningListMark(const std::wstring& listPath)
+    : listPath_(listPath), before_(EnvironmentText(kRunningListsVariable)), outer_(currentMark) {
+    // Unique for the machine's session: the process, its creation (process ids come back) and a
+    // count for the editor's runs one after another.
+    static unsigned count = 0;
+    wchar_t id[64];
+    swprintf(id, std::size(id), L"%lx.%llx.%x", GetCurrentProcessId(), ProcessCreated(), ++count);
+    run_ = id;
+    alive_.reset(CreateEventW(nullptr, TRUE, FALSE, RunObjectName(run_).c_str()));
+    currentMark = this;
+    Renew();
+}
+
+void RunningListMark::Renew() {
+    const ChainMark own{listPath_, run_, Now()};
+    SetEnvironmentVariableW(kRunningListsVariable,
+                            ChainWith(before_.value_or(L""), own, RunAlive, own.startedAt, kMostVariableText).c_str());
 }
 
 RunningListMark::~RunningListMark() {
     SetEnvironmentVariableW(kRunningListsVariable, before_ ? before_->c_str() : nullptr);
+    currentMark = outer_;
 }
 
 void SetShellStarter(ShellStarter starter) { CurrentStarter() = starter ? std::move(starter) : ShellExecuteStarter; }
@@ -254,18 +311,27 @@ std::optional<StartFailure> RunEntry(const launchlist::LaunchEntry& entry, int s
         const std::vector<DWORD> running = ProcessesOfProgram(plan.program);
         if (!running.empty()) {
             if (options.IfAlreadyRunning == launchlist::IfRunning::BringToFront) {
-                BringToFront(running);
-                return std::nullopt;
+                switch (BringToFront(running)) {
+                    case FrontOutcome::Brought:
+                        return std::nullopt;
+                    case FrontOutcome::NoWindow:
+                        return StartFailure{entry.PracPath, platform::LoadText(IDS_FRONT_NO_WINDOW),
+                                            StartFailure::Kind::NotStarted};
+                    case FrontOutcome::NotResponding:
+                        return StartFailure{entry.PracPath, platform::LoadText(IDS_FRONT_NOT_RESPONDING),
+                                            StartFailure::Kind::NotStarted};
+                }
             }
             return StartFailure{entry.PracPath, platform::LoadText(IDS_START_SKIPPED_RUNNING),
                                 StartFailure::Kind::NotStarted};
         }
     }
     const std::wstring verb = options.RunAsAdministrator ? std::wstring(L"runas") : open;
+    if (currentMark != nullptr) currentMark->Renew();
     platform::UniqueHandle process;
     const bool wait = options.Wait != launchlist::WaitMode::None;
     const std::optional<std::wstring> reason =
-        RefusalReason(ShellOpen(owner, verb, plan, folder, showCommand, wait ? &process : nullptr));
+        RefusalReason(ShellOpen(owner, verb, plan, folder, showCommand, wait ? &process : nullptr), plan.file);
     if (reason) return failed(*reason);
     pacer.WaitFor(process.get(), options.Wait, options.WaitLimitSeconds, entry.PracPath);
     return std::nullopt;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/message_owner.h"
+#include "platform/unique.h"
 #include "tolvane/launchlist/launch_list.h"
 
 namespace tolvane::startup {
@@ -58,19 +59,26 @@ constexpr size_t kMaxShellText = 900;
 using ShellStarter = std::function<DWORD(SHELLEXECUTEINFOW&)>;
 void SetShellStarter(ShellStarter starter);
 
-// True when a run further up the chain of started programs is running this list file.
+// True when a run further up the chain of started programs stops a run of this list file: that
+// run still runs, or this process was started within a few seconds of its latest start.
 bool ListAlreadyRunning(const std::wstring& listPath);
-// While it lives, what a run starts inherits the list's name among the running lists, so that
-// a batch run of the same list further down refuses to start it all again.
+// While it lives, what a run starts inherits the list's mark among the running lists, so that
+// a batch run of the same list further down refuses to start it all again. The mark names a
+// kernel object this holds, so it stops counting when the run ends; each start renews its time.
 class RunningListMark {
 public:
     explicit RunningListMark(const std::wstring& listPath);
     ~RunningListMark();
     RunningListMark(const RunningListMark&) = delete;
     RunningListMark& operator=(const RunningListMark&) = delete;
+    // Before each start: the mark takes the time of this start.
+    void Renew();
 
 private:
+    std::wstring listPath_, run_;
+    platform::UniqueHandle alive_;
     std::optional<std::wstring> before_;
+    RunningListMark* outer_;
 };
 
 // One message that names every entry that was not started, those that failed first; nothing

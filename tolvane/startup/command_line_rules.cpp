@@ -1,6 +1,9 @@
 // platform-free
 #include "tolvane/startup/command_line_rules.h"
 
+#include <cwchar>
+#include <iterator>
+
 #include "tolvane/paths/path_rules.h"
 
 namespace tolvane::startup {
@@ -12,6 +15,7 @@ std::wstring_view TrimBlanks(std::wstring_view text) {
 }
 
 constexpr wchar_t kChainSeparator = L'|';
+constexpr wchar_t kMarkSeparator = L'*';
 
 bool StartsWithBatchSwitch(std::wstring_view text) {
     return text.size() >= 2 && text[0] == L'-' && (text[1] == L'p' || text[1] == L'P');
@@ -54,21 +58,85 @@ CommandLine ParseCommandLine(std::wstring_view argumentText) {
     return {false, paths::StripQuotes(std::wstring(text))};
 }
 
-bool ChainHolds(std::wstring_view chain, std::wstring_view listPath) {
+std::vector<ChainMark> ParseChain(std::wstring_view chain) {
+    std::vector<ChainMark> marks;
     while (!chain.empty()) {
         const size_t end = chain.find(kChainSeparator);
-        if (paths::EqualIgnoringCase(chain.substr(0, end), listPath)) return true;
+        const std::wstring_view text = chain.substr(0, end);
+        ChainMark mark{std::wstring(text), L"", 0};
+        const size_t second = text.rfind(kMarkSeparator);
+        const size_t first = second == std::wstring_view::npos || second == 0
+                                 ? std::wstring_view::npos
+                                 : text.rfind(kMarkSeparator, second - 1);
+        if (first != std::wstring_view::npos && first > 0 && second > first + 1) {
+            const std::wstring_view started = text.substr(second + 1);
+            unsigned long long value = 0;
+            bool hex = !started.empty() && started.size() <= 16;
+            for (wchar_t c : started) {
+                const int digit = c >= L'0' && c <= L'9' ? c - L'0'
+                                  : c >= L'a' && c <= L'f' ? c - L'a' + 10
+                                  : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                                           : -1;
+                if (digit < 0) hex = false;
+                value = value * 16 + static_cast<unsigned>(digit < 0 ? 0 : digit);
+            }
+            if (hex) mark = {std::wstring(text.substr(0, first)), std::wstring(text.substr(first + 1, second - first - 1)), value};
+        }
+        if (!text.empty()) marks.push_back(std::move(mark));
         if (end == std::wstring_view::npos) break;
         chain.remove_prefix(end + 1);
     }
+    return marks;
+}
+
+std::wstring FormatChain(const std::vector<ChainMark>& marks) {
+    std::wstring text;
+    for (const ChainMark& mark : marks) {
+        if (!text.empty()) text += kChainSeparator;
+        text += mark.listPath;
+        if (mark.run.empty()) continue;
+        wchar_t started[17];
+        swprintf(started, std::size(started), L"%llx", mark.startedAt);
+        text += kMarkSeparator + mark.run + kMarkSeparator + started;
+    }
+    return text;
+}
+
+bool MarkHolds(const ChainMark& mark, bool runAlive, unsigned long long createdAt) {
+    if (mark.run.empty() || runAlive) return true;
+    // A clock set back makes the process look older than the start: it counts as part of it.
+    return createdAt < mark.startedAt || createdAt - mark.startedAt < kChainGrace;
+}
+
+bool ChainHolds(std::wstring_view chain, std::wstring_view listPath, const std::function<bool(const std::wstring&)>& runAlive,
+                unsigned long long createdAt) {
+    for (const ChainMark& mark : ParseChain(chain))
+        if (paths::EqualIgnoringCase(mark.listPath, listPath) &&
+            MarkHolds(mark, !mark.run.empty() && runAlive(mark.run), createdAt))
+            return true;
     return false;
 }
 
-std::wstring ChainWith(std::wstring_view chain, std::wstring_view listPath) {
-    std::wstring result(chain);
-    if (!result.empty()) result += kChainSeparator;
-    result += listPath;
-    return result;
+std::wstring ChainWith(std::wstring_view chain, const ChainMark& own,
+                       const std::function<bool(const std::wstring&)>& runAlive, unsigned long long now,
+                       size_t maxLength) {
+    std::vector<std::wstring> kept;
+    size_t length = 0;
+    for (const ChainMark& mark : ParseChain(chain)) {
+        if (paths::EqualIgnoringCase(mark.listPath, own.listPath)) continue;  // this run is the newer one
+        if (!MarkHolds(mark, !mark.run.empty() && runAlive(mark.run), now)) continue;
+        kept.push_back(FormatChain({mark}));
+        length += kept.back().size() + 1;
+    }
+    const std::wstring last = FormatChain({own});
+    length += last.size();
+    // The oldest marks give way: their runs are the furthest up the chain.
+    size_t first = 0;
+    while (length > maxLength && first < kept.size()) length -= kept[first++].size() + 1;
+    std::wstring text;
+    for (size_t i = first; i < kept.size(); ++i) text += kept[i] + kChainSeparator;
+    text += last;
+    return text;
 }
 
 }  // namespace tolvane::startup

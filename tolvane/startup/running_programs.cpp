@@ -70,13 +70,18 @@ std::vector<DWORD> ProcessesOfProgram(const std::wstring& program) {
     return found;
 }
 
-bool BringToFront(const std::vector<DWORD>& processes) {
+FrontOutcome BringToFront(const std::vector<DWORD>& processes) {
     WindowSearch search{&processes};
     EnumWindows(FindShownWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) return false;
-    if (IsIconic(search.found)) ShowWindow(search.found, SW_RESTORE);
+    if (search.found == nullptr) return FrontOutcome::NoWindow;
+    // ShowWindow on another thread's window waits for that thread; a window that does not take
+    // a harmless message within the limit is left as it is and named in the summary.
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kWindowAnswerMs, &answer))
+        return FrontOutcome::NotResponding;
+    if (IsIconic(search.found)) ShowWindowAsync(search.found, SW_RESTORE);
     SetForegroundWindow(search.found);
-    return true;
+    return FrontOutcome::Brought;
 }
 
 }  // namespace tolvane::startup

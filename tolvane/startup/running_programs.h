@@ -13,7 +13,11 @@ namespace tolvane::startup {
 std::vector<DWORD> ProcessesOfProgram(const std::wstring& program);
 
 // Brings the topmost visible top-level window of these processes to the front, restored when it
-// was minimised. False when they show no such window.
-bool BringToFront(const std::vector<DWORD>& processes);
+// was minimised, without waiting on the window: a hung program cannot hold the run.
+enum class FrontOutcome { Brought, NoWindow, NotResponding };
+FrontOutcome BringToFront(const std::vector<DWORD>& processes);
+
+// How long a window may take to answer before it counts as not responding.
+constexpr UINT kWindowAnswerMs = 2000;
 
 }  // namespace tolvane::startup

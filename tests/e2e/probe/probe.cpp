@@ -3,7 +3,11 @@
 // command (STARTUPINFO.wShowWindow, or -1 when STARTF_USESHOWWINDOW is not set), the time it
 // started (milliseconds of the system clock).
 // Words of its command line make it stay: "/busy=MS" works that long before it takes input,
-// "/window" shows a window ("/min" minimised) and answers messages, "/stay=MS" stays that long.
+// "/window" shows a window ("/min" minimised) and answers messages ("/hang": stops answering
+// once it is shown), "/stay=MS" stays that long. "/then=MS": that long after its start, once
+// the test sets the event Local\TolvaneProbeThen (within a minute), it runs the command line
+// in TOLVANE_PROBE_THEN with its own environment, waits for its end and records
+// "then-exit=CODE" as the command line of one more record.
 // TOLVANE_PROBE_EXIT, when set, is its exit code.
 #include <windows.h>
 
@@ -106,6 +110,11 @@ void Stay(int show) {
     // Waiting for messages from here on: a launcher's wait for input ends.
     MSG first;
     while (PeekMessageW(&first, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&first);
+    if (HasWord(L"/hang")) {
+        const ULONGLONG now = GetTickCount64();
+        if (now < until) Sleep(static_cast<DWORD>(until - now));
+        return;
+    }
     for (ULONGLONG now; (now = GetTickCount64()) < until;) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
         MSG message;
@@ -113,28 +122,52 @@ void Stay(int show) {
     }
 }
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    GetStartupInfoW(&startup);
-    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
-
-    const std::string line = Utf8(std::wstring(GetCommandLineW()) + L"\t" + CurrentFolder() +
-                                  L"\t" + std::to_wstring(show) + L"\t" + std::to_wstring(NowMs())) +
+// Appends one record; false when the log cannot be written.
+bool Record(const std::wstring& commandLine, int show) {
+    const std::string line = Utf8(commandLine + L"\t" + CurrentFolder() + L"\t" + std::to_wstring(show) + L"\t" +
+                                  std::to_wstring(NowMs())) +
                              "\r\n";
-
     platform::UniqueFile log = OpenLog(LogPath());
-    if (!log) return 1;
+    if (!log) return false;
     // One write per record, so a reader never sees half of a line as complete.
     const LARGE_INTEGER zero{};
     SetFilePointerEx(log.get(), zero, nullptr, FILE_END);
     DWORD written = 0;
-    if (!WriteFile(log.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) ||
-        written != line.size())
-        return 1;
-    log.reset();
+    return WriteFile(log.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+           written == line.size();
+}
+
+// "/then=MS": a program started by a run that runs a command (a list) some time later.
+void Then(ULONGLONG started) {
+    const ULONGLONG at = started + Switch(L"then");
+    const ULONGLONG now = GetTickCount64();
+    if (now < at) Sleep(static_cast<DWORD>(at - now));
+    platform::UniqueHandle go(OpenEventW(SYNCHRONIZE, FALSE, L"Local\\TolvaneProbeThen"));
+    if (!go || WaitForSingleObject(go.get(), 60000) != WAIT_OBJECT_0) return;
+    std::wstring command(32768, L'\0');
+    command.resize(GetEnvironmentVariableW(L"TOLVANE_PROBE_THEN", command.data(), static_cast<DWORD>(command.size())));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    DWORD code = 9999;
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        platform::UniqueHandle process(info.hProcess), thread(info.hThread);
+        WaitForSingleObject(process.get(), 60000);
+        GetExitCodeProcess(process.get(), &code);
+    }
+    Record(L"then-exit=" + std::to_wstring(code), -1);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    const ULONGLONG started = GetTickCount64();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
+    if (!Record(GetCommandLineW(), show)) return 1;
+    if (Switch(L"then") > 0) Then(started);
     Stay(show);
     // TOLVANE_PROBE_EXIT: ends as a program that ended so (a crashed one: 0xC0000005).
     wchar_t exitCode[16] = L"";
