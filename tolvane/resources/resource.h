@@ -200,6 +200,8 @@
 #define IDC_OPT_WINDOW_STATE_2 3013
 #define IDC_CHK_PRACTICE 3014
 #define IDC_CMD_ADDITION 3015
+// Writes the fields into the row being edited; shown only while one is.
+#define IDC_CMD_CHANGE 3020
 
 // Controls of the input box.
 #define IDC_INPUT_PROMPT 3101
@@ -220,3 +222,13 @@
 #define IDC_OPTIONS_IF_RUNNING_START 3120
 #define IDC_OPTIONS_IF_RUNNING_SKIP 3121
 #define IDC_OPTIONS_IF_RUNNING_FRONT 3122
+// How many rows the options dialog changes.
+#define IDC_OPTIONS_ROW_COUNT 3021
+
+// The keyboard's entry into the main window and what a row's options read as.
+#define IDS_CMD_CHANGE 1160
+#define IDS_EMPTY_PATH 1161
+#define IDS_CONFIRM_DUPLICATE 1162
+#define IDS_COL_OPTIONS 1163
+#define IDS_OPTIONS_ROW_COUNT 1164
+#define IDS_KEY_OPTIONS_WIDTH 1165

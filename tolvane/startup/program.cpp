@@ -138,8 +138,11 @@ void RestoreMainWindow(window::FrmMain& form) {
     window::RestoreWindowPosition(form);
     window::RefreshCaption(form);  // a file named on the command line is open by now
     ShowWindow(form.hwnd, SW_SHOWNORMAL);
-    UpdateWindow(form.hwnd);
     form.startingUp = false;
+    // The first show may take another size than the one restored (a shortcut that starts the
+    // program maximised), and resizes were not laid out until now.
+    window::LayoutMainWindow(form);
+    UpdateWindow(form.hwnd);
 }
 
 void QuitProgram(unsigned exitCode) {
