@@ -130,7 +130,9 @@ TEST_F(KeyboardEntry, TheChangeButtonShowsWhileARowIsEditedAndAddAddsBesideIt) {
         SetWindowTextW(Ctl(Control::txtPracPath), c.path);
         Key(Ctl(Control::txtPracPath), 'D', kAlt);  // 追加
         EXPECT_EQ(prompts.calls.size(), c.questions);
-        if (!prompts.calls.empty()) EXPECT_NE(prompts.calls[0].text.find(L"もう一つ追加"), std::wstring::npos);
+        if (!prompts.calls.empty()) {
+            EXPECT_NE(prompts.calls[0].text.find(L"もう一つ追加"), std::wstring::npos);
+        }
         EXPECT_EQ(form->list.Count(), c.rows);
         ASSERT_TRUE(form->list.Marked().has_value()) << "the edited row stays the one 変更 writes into";
         EXPECT_EQ(form->list.At(*form->list.Marked()).PracPath, L"a.exe");
@@ -260,11 +262,11 @@ TEST_F(KeyboardEntry, TheOptionsColumnShowsEachRowsOptionsAndIsNoSortKey) {
     }
 
     // The whole column is in sight at the first start's size, beside a vertical scroll bar too.
-    RECT client{};
-    GetClientRect(List(), &client);
+    RECT outer{};
+    GetWindowRect(List(), &outer);
     int right = 0;
     for (int i = 0; i < 6; ++i) right += ListView_GetColumnWidth(List(), i);
-    EXPECT_LE(right, client.right - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_LE(right, outer.right - outer.left - 2 * GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXVSCROLL));
 
     const int16_t sortKey = form->sortKey;
     const int32_t sortOrder = form->sortOrder;

@@ -44,7 +44,15 @@ SIZE TextExtent(HWND control, bool wrapped) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
-// The text shows whole: as wide and as tall as it needs, less `margin` on each side.
+// The characters' height of the control's font (the line's height less its leading).
+LONG CharacterHeight(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
+}
+
+// The text shows whole: as wide as it needs (less `margin` design pixels on each side of a
+// button's text), its characters, or all its wrapped lines, as tall.
 void ExpectFits(HWND control, const char* name, bool wrapped = false, int margin = 0) {
     SCOPED_TRACE(name);
     ASSERT_NE(control, nullptr);
@@ -52,8 +60,9 @@ void ExpectFits(HWND control, const char* name, bool wrapped = false, int margin
     RECT client{};
     GetClientRect(control, &client);
     const SIZE text = TextExtent(control, wrapped);
-    EXPECT_LE(text.cx + 2 * margin, client.right) << testing::PrintToString(TextOf(control));
-    EXPECT_LE(text.cy, client.bottom) << testing::PrintToString(TextOf(control));
+    const int edge = margin * platform::ScreenDpi().x / 96;
+    EXPECT_LE(text.cx + 2 * edge, client.right) << testing::PrintToString(TextOf(control));
+    EXPECT_LE(wrapped ? text.cy : CharacterHeight(control), client.bottom) << testing::PrintToString(TextOf(control));
 }
 
 RECT PlaceIn(HWND parent, HWND child) {

@@ -19,15 +19,18 @@ int TextWidth(HWND control, HFONT font) {
     return r.right - r.left;
 }
 
-void FitLabel(HWND label, platform::PointFonts& fonts, double points, LabelRoom room) {
+void FitLabel(HWND label, platform::PointFonts& fonts, double points, LabelRoom room, int margin) {
     const HWND parent = GetParent(label);
     RECT box{};
     GetWindowRect(label, &box);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
     HFONT font = fonts.Get(points);
-    const int needed = TextWidth(label, font);
+    const int needed = TextWidth(label, font) + 2 * margin;
     if (needed <= box.right - box.left) return;
-    const LONG_PTR align = GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK;
+    wchar_t className[16] = L"";
+    GetClassNameW(label, className, 16);
+    // A button's text is centred; a label's as its style says.
+    const LONG_PTR align = lstrcmpiW(className, L"Button") == 0 ? SS_CENTER : GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK;
     const int grow = needed - (box.right - box.left);
     if (align == SS_RIGHT) {
         box.left = std::max(room.left, static_cast<int>(box.right) - needed);
@@ -38,7 +41,7 @@ void FitLabel(HWND label, platform::PointFonts& fonts, double points, LabelRoom 
         box.right = std::min(room.right, static_cast<int>(box.left) + needed);
     }
     // No room left: a smaller font, one design pixel at a time, down to two thirds of the size.
-    for (double smaller = points - 0.75; TextWidth(label, font) > box.right - box.left && smaller >= points * 2 / 3;
+    for (double smaller = points - 0.75; TextWidth(label, font) + 2 * margin > box.right - box.left && smaller >= points * 2 / 3;
          smaller -= 0.75) {
         font = fonts.Get(smaller);
     }

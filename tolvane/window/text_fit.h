@@ -18,7 +18,8 @@ struct LabelRoom {
 int TextWidth(HWND control, HFONT font);
 
 // Widens the label toward the side it is not aligned to (both sides when centred), within the
-// room; where that is not enough, takes the largest smaller font of the face that fits.
-void FitLabel(HWND label, platform::PointFonts& fonts, double points, LabelRoom room);
+// room; where that is not enough, takes the largest smaller font of the face that fits. A
+// button keeps `margin` pixels clear on each side of its text.
+void FitLabel(HWND label, platform::PointFonts& fonts, double points, LabelRoom room, int margin = 0);
 
 }  // namespace tolvane::window
