@@ -134,10 +134,9 @@ TEST(TextFit, LabelsFitAtTheScreensDpi) {
         {Control::cmdAddition, "cmdAddition", 3},       {Control::cmdChange, "cmdChange", 3},
     };
     for (const auto& c : mainWindow) ExpectFits(form->Control(c.control), c.name, false, c.margin);
-    // The right-aligned labels still end where their fields begin.
+    // The right-aligned labels still end where the design ends them, at their fields.
     for (Control c : {Control::lblPracPath, Control::lblWorkingFolder, Control::lblArgument}) {
-        EXPECT_LE(PlaceIn(form->hwnd, form->Control(c)).right,
-                  PlaceIn(form->hwnd, form->Control(Control::txtPracPath)).left + form->dpi.x / 96);
+        EXPECT_EQ(PlaceIn(form->hwnd, form->Control(c)).right, form->Scale().ToDevice(97));
     }
 
     SetWindowSubclass(form->hwnd, IdleWatch, 1, 0);
