@@ -67,7 +67,11 @@ TEST_F(Startup, AFirstShowMaximisedIsLaidOutForThatSize) {
     e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"", L"", SW_SHOWMAXIMIZED);
     HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return IsZoomed(window) != FALSE; }));
+    const bool zoomed = e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return IsZoomed(window) != FALSE; });
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(window, &wp);
+    ASSERT_TRUE(zoomed) << "show " << wp.showCmd << " style " << std::hex << GetWindowLongW(window, GWL_STYLE) << " client " << std::dec << ClientSize(window).cx;
     ASSERT_TRUE(e2e::WaitUntilAnswering(window)) << "the start has ended";
     const SIZE client = ClientSize(window);
     ASSERT_GT(client.cx, 368);
