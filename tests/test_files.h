@@ -33,4 +33,23 @@ inline void RemoveTree(std::wstring folder) {
     RemoveDirectoryW(folder.c_str());
 }
 
+// A name in the system's temporary folder.
+inline std::wstring TempPath(const wchar_t* name) {
+    wchar_t folder[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, folder);
+    return std::wstring(folder) + name;
+}
+
+// The whole file's bytes; empty when it cannot be read.
+inline std::string ReadFileBytes(const std::wstring& path) {
+    platform::UniqueFile file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::string bytes;
+    if (!file) return bytes;
+    char piece[65536];
+    DWORD read = 0;
+    while (ReadFile(file.get(), piece, sizeof piece, &read, nullptr) && read > 0) bytes.append(piece, read);
+    return bytes;
+}
+
 }  // namespace testfiles

@@ -400,9 +400,9 @@ TEST_F(Batch, ADataFileNamedAloneOpensInTheWindow) {
     ASSERT_NE(listView, nullptr);
     const auto rows = e2e::ReadListView(listView, 5);
     ASSERT_EQ(rows.size(), 2u);
-    // Sorted on the path, ascending; an unknown window state shows an empty cell.
-    EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"C:\\A.EXE", L"", L"-x", L"", L"実行"}));
-    EXPECT_EQ(rows[1], (std::vector<std::wstring>{L"C:\\B.EXE", L"C:\\", L"", L"最小化", L"停止"}));
+    // In the file's order (a new user sees no sort); an unknown window state shows an empty cell.
+    EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"C:\\B.EXE", L"C:\\", L"", L"最小化", L"停止"}));
+    EXPECT_EQ(rows[1], (std::vector<std::wstring>{L"C:\\A.EXE", L"", L"-x", L"", L"実行"}));
     EXPECT_TRUE(Records().empty());
 }
 
@@ -740,9 +740,8 @@ TEST_F(Batch, F5RunsTheListFromTheEditorAndTheRowMenuRunsTheChosenRows) {
     ASSERT_TRUE(e2e::WaitUntilGone(summary->window));
     EXPECT_TRUE(editor.Running()) << "the editor stays open";
 
-    // The row marked not to run, chosen: sorted on the path it is the third (NOSUCH first).
+    // The row marked not to run, chosen: in the file's order it is the second.
     PostMessageW(listView, WM_KEYDOWN, VK_HOME, 1);
-    PostMessageW(listView, WM_KEYDOWN, VK_DOWN, 1);
     PostMessageW(listView, WM_KEYDOWN, VK_DOWN, 1);
     e2e::PostCommand(window, IDM_POPUP_RUN);
     ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 3));

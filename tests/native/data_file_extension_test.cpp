@@ -78,9 +78,30 @@ TEST(DataFileExtension, AListWithoutExtrasIsVersion100ByteForByte) {
     std::vector<LaunchEntry> rows = {{L"C:\\A.EXE", L"C:\\", L"", kMaximised, kStop}};
     rows[0].Options.Wait = WaitMode::Exit;
     rows[0].Options = EntryOptions{};
-    EXPECT_EQ(EncodeDataFile(rows, false, testansi::ToAnsi, 0).bytes,
-              Bytes({0x54, 0x56, 0x64, 0x00, 0x01, 0x00, 0x08, 0x43, 0x3A, 0x5C, 0x41, 0x2E, 0x45, 0x58, 0x45, 0x03,
-                     0x43, 0x3A, 0x5C, 0x00, 0x01, 0x01}));
+    const std::string version100 = Bytes({0x54, 0x56, 0x64, 0x00, 0x01, 0x00, 0x08, 0x43, 0x3A, 0x5C, 0x41, 0x2E,
+                                          0x45, 0x58, 0x45, 0x03, 0x43, 0x3A, 0x5C, 0x00, 0x01, 0x01});
+    EXPECT_EQ(EncodeDataFile(rows, false, testansi::ToAnsi, 0).bytes, version100);
+    // No wait any more, its limit kept for a later wait: nothing a run does differs.
+    rows[0].Options.WaitLimitSeconds = 300;
+    EXPECT_EQ(EncodeDataFile(rows, false, testansi::ToAnsi, 0).bytes, version100);
+}
+
+TEST(DataFileExtension, KeptBytesSurviveAVersion110Save) {
+    // A text read from bytes that are another form of it: {0x80, 0x41} reads as "A".
+    const std::string old = Bytes({0x54, 0x56, 0x64, 0x00, 0x01, 0x00, 0x02, 0x80, 0x41, 0x01, 0x80, 0x00, 0x00, 0x00});
+    DecodedFile first = Decode(old);
+    ASSERT_EQ(first.entries.size(), 1u);
+    ASSERT_EQ(first.entries[0].Kept.size(), 2u);
+    first.entries[0].Options.Wait = WaitMode::Exit;  // the list now needs the block
+    const std::string saved = EncodeDataFile(first.entries, false, testansi::ToAnsi).bytes;
+    ASSERT_EQ(DecodeHeader(saved).version, kExtendedFormatVersion);
+    EXPECT_EQ(saved.substr(kHeaderSize, 7), old.substr(kHeaderSize, 7)) << "the records hold the bytes read";
+    const DecodedFile again = Decode(saved);
+    EXPECT_EQ(again.entries, first.entries) << "read back with the same kept bytes";
+    EXPECT_EQ(EncodeDataFile(again.entries, false, testansi::ToAnsi).bytes, saved);
+    // A record whose bytes are only the best form of the block's text keeps nothing.
+    const DecodedFile best = Decode(EncodeDataFile(ExtendedRows(), false, testansi::ToAnsi).bytes);
+    for (const LaunchEntry& entry : best.entries) EXPECT_TRUE(entry.Kept.empty()) << testing::PrintToString(entry.PracPath);
 }
 
 TEST(DataFileExtension, ThePlainDecoderReadsTheBestRecordsAndStopsBeforeTheBlock) {

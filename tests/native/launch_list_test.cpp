@@ -40,26 +40,50 @@ TEST(LaunchList, FieldsToEntryAndBack) {
     EXPECT_FALSE(PracticeCheckedForCode(5));
 }
 
-TEST(LaunchList, UnorderedInsertGoesOnTopAndReadRowsKeepFileOrder) {
+namespace {
+std::vector<std::wstring> FileOrder(const LaunchList& list) {
+    std::vector<LaunchEntry> scratch;
+    std::vector<std::wstring> out;
+    for (const LaunchEntry& e : list.InFileOrder(scratch)) out.push_back(e.PracPath + L"/" + e.WorkingFolder);
+    return out;
+}
+}  // namespace
+
+TEST(LaunchList, NewRowsGoAfterTheChosenRowOrLastNeverOnTop) {
     LaunchList list;
-    list.Insert(Row(L"b"));
-    list.Insert(Row(L"a"));
-    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/", L"b/"}));
-    list.AddRead({Row(L"z"), Row(L"y")});
-    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/", L"b/", L"z/", L"y/"}));
+    EXPECT_EQ(list.Insert(Row(L"b")), 0u);
+    EXPECT_EQ(list.Insert(Row(L"a")), 1u);
+    EXPECT_EQ(list.Insert(Row(L"x"), 0), 1u);
+    EXPECT_EQ(list.Insert(Row(L"y"), 1), 2u) << "after the row added before it";
+    EXPECT_EQ(list.Insert(Row(L"z"), 99), 4u) << "a row that is not there: last";
+    list.AddRead({Row(L"r"), Row(L"q")});
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"b/", L"x/", L"y/", L"a/", L"z/", L"r/", L"q/"}));
+    EXPECT_EQ(FileOrder(list), Folders(list));
 }
 
-TEST(LaunchList, OrderedInsertPutsTheNewestFirstAmongEquals) {
+TEST(LaunchList, ASortIsAViewThatLeavesTheFileOrder) {
     LaunchList list;
+    list.AddRead({Row(L"c", L"1"), Row(L"a", L"1"), Row(L"c", L"2"), Row(L"b", L"1")});
+    const std::vector<std::wstring> file = FileOrder(list);
     list.SetOrdering(ByPath);
-    list.Insert(Row(L"b", L"1"));
-    list.Insert(Row(L"a", L"1"));
-    EXPECT_EQ(list.Insert(Row(L"b", L"2")), 1u);
-    list.Insert(Row(L"c", L"1"));
-    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/1", L"b/2", L"b/1", L"c/1"}));
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/1", L"b/1", L"c/1", L"c/2"}));
+    EXPECT_EQ(FileOrder(list), file);
+    // Shown at their sorted place, written after the chosen row (b/1) or last.
+    EXPECT_EQ(list.Insert(Row(L"a", L"new"), 1), 1u);
+    EXPECT_EQ(list.Insert(Row(L"d", L"new")), 5u);
+    EXPECT_EQ(FileOrder(list), (std::vector<std::wstring>{L"c/1", L"a/1", L"c/2", L"b/1", L"a/new", L"d/new"}));
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/1", L"a/new", L"b/1", L"c/1", L"c/2", L"d/new"}))
+        << "equal rows are shown in the file's order";
+    list.EditRows({0}, [](LaunchEntry& e) { e.PracPath = L"e"; });
+    list.RemoveRows({2, 2});
+    // a/1 became e/1; c/1, shown third once sorted again, is gone.
+    EXPECT_EQ(FileOrder(list), (std::vector<std::wstring>{L"e/1", L"c/2", L"b/1", L"a/new", L"d/new"}));
+    list.SetOrdering({});
+    EXPECT_FALSE(list.Ordered());
+    EXPECT_EQ(Folders(list), FileOrder(list)) << "back to the file's order";
 }
 
-TEST(LaunchList, AddReadKeepsTheFileOrderAmongEqualRows) {
+TEST(LaunchList, AddReadShowsEqualRowsInTheFileOrder) {
     const std::vector<LaunchEntry> existing = {Row(L"b", L"old"), Row(L"d", L"old"), Row(L"a", L"old")};
     const std::vector<LaunchEntry> read = {Row(L"b", L"r1"), Row(L"a", L"r2"), Row(L"b", L"r3"),
                                            Row(L"e", L"r4"), Row(L"a", L"r5")};
@@ -67,43 +91,34 @@ TEST(LaunchList, AddReadKeepsTheFileOrderAmongEqualRows) {
     list.SetOrdering(ByPath);
     for (const LaunchEntry& e : existing) list.Insert(e);
     list.AddRead(read);
-    // Equal rows of the file in file order, ahead of the equal rows that were there.
-    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/r2", L"a/r5", L"a/old", L"b/r1", L"b/r3", L"b/old",
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/old", L"a/r2", L"a/r5", L"b/old", L"b/r1", L"b/r3",
                                                         L"d/old", L"e/r4"}));
-    // Opening a file into an empty sorted list and listing it again keeps equal rows in place.
+    // Saved and opened again in a sorted view: the same rows in the same places.
     LaunchList reopened;
     reopened.SetOrdering(ByPath);
-    reopened.AddRead(list.Entries());
+    std::vector<LaunchEntry> scratch;
+    reopened.AddRead(list.InFileOrder(scratch));
     EXPECT_EQ(reopened.Entries(), list.Entries());
 }
 
-TEST(LaunchList, SetOrderingSortsStablyAndRemoveRowsTakesExactlyThose) {
-    LaunchList list;
-    list.AddRead({Row(L"c", L"1"), Row(L"a", L"1"), Row(L"c", L"2"), Row(L"b", L"1")});
-    list.SetOrdering(ByPath);
-    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/1", L"b/1", L"c/1", L"c/2"}));
-    list.RemoveRows({3, 1, 3});
-    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/1", L"c/1"}));
-    list.RemoveRows({});
-    EXPECT_EQ(list.Count(), 2u);
-}
-
-TEST(LaunchList, ASorterTakesTheWholeListSorts) {
+TEST(LaunchList, ASorterGivesTheOrderOfAWholeList) {
     LaunchList list;
     int sorts = 0;
     list.AddRead({Row(L"b", L"1"), Row(L"a", L"1")});
-    list.SetOrdering(ByPath, [&](std::vector<LaunchEntry>& rows) {
+    list.SetOrdering(ByPath, [&](const std::vector<LaunchEntry>& rows) {
         ++sorts;
-        std::stable_sort(rows.begin(), rows.end(), ByPath);
+        std::vector<size_t> order(rows.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return ByPath(rows[x], rows[y]); });
+        return order;
     });
     EXPECT_EQ(sorts, 1);
     list.AddRead({Row(L"b", L"2"), Row(L"a", L"2"), Row(L"b", L"3")});
     EXPECT_EQ(sorts, 2);
-    // The file's equal rows b/2 and b/3 keep their order, ahead of the b/1 already there.
-    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/2", L"a/1", L"b/2", L"b/3", L"b/1"}));
-    list.Insert(Row(L"a", L"4"));
+    EXPECT_EQ(Folders(list), (std::vector<std::wstring>{L"a/1", L"a/2", L"b/1", L"b/2", L"b/3"}));
+    list.Insert(Row(L"a", L"4"), 0);
     EXPECT_EQ(sorts, 2) << "a single insert finds its place";
-    EXPECT_EQ(Folders(list).front(), L"a/4");
+    EXPECT_EQ(Folders(list)[1], L"a/4");
 }
 
 namespace {
@@ -137,29 +152,41 @@ TEST(LaunchList, MoveRowsMovesBlocksAndStopsAtTheEdges) {
         list.SetOrdering(ByPath);
         EXPECT_EQ(list.MoveRows(c.chosen, c.delta), c.moved) << testing::PrintToString(c.chosen) << c.delta;
         EXPECT_EQ(Paths(list), c.rows) << testing::PrintToString(c.chosen) << c.delta;
-        EXPECT_FALSE(list.Ordered()) << "moving makes the order the user's";
-        list.Insert(Row(L"z"));
-        EXPECT_EQ(Paths(list).front(), L"z") << "unordered: a new row goes on top";
+        const bool moves = c.rows != std::vector<std::wstring>{L"a", L"b", L"c", L"d", L"e"};
+        EXPECT_EQ(list.Ordered(), !moves) << "moving makes the order the user's; no move changes nothing";
+        list.Insert(Row(L"0"));
+        EXPECT_EQ(moves ? Paths(list).back() : Paths(list).front(), L"0") << "last in the file's order, sorted when shown sorted";
     }
+}
+
+TEST(LaunchList, MovingASortedViewMakesWhatIsShownTheFileOrder) {
+    LaunchList list;
+    list.AddRead({Row(L"c"), Row(L"a"), Row(L"b")});
+    list.SetOrdering(ByPath);
+    EXPECT_FALSE(list.CanMove({0}, -1));
+    EXPECT_TRUE(list.CanMove({0}, +1));
+    EXPECT_EQ(list.MoveRows({0}, +1), std::vector<size_t>{1});
+    EXPECT_FALSE(list.Ordered());
+    EXPECT_EQ(FileOrder(list), (std::vector<std::wstring>{L"b/", L"a/", L"c/"}));
 }
 
 TEST(LaunchList, TheMarkedRowIsFollowedThroughEveryChange) {
     LaunchList list;
     list.AddRead({Row(L"c", L"1"), Row(L"a", L"1"), Row(L"c", L"1"), Row(L"b", L"1")});
     list.Mark(2);  // the second of two equal rows
-    list.Insert(Row(L"x"));
+    list.Insert(Row(L"x"), 0);
     EXPECT_EQ(list.Marked(), 3u);
     list.SetOrdering(ByPath);  // a b c c x: the second c stays the marked one
     EXPECT_EQ(list.Marked(), 3u);
-    list.AddRead({Row(L"c", L"1"), Row(L"0")});  // both c rows read go before the marked one
+    list.AddRead({Row(L"c", L"1"), Row(L"0")});  // the c row read goes after the marked one
     EXPECT_EQ(Paths(list), (std::vector<std::wstring>{L"0", L"a", L"b", L"c", L"c", L"c", L"x"}));
-    EXPECT_EQ(list.Marked(), 5u);
-    list.RemoveRows({0, 6});
     EXPECT_EQ(list.Marked(), 4u);
-    list.MoveRows({4}, -1);
+    list.RemoveRows({0, 6});
     EXPECT_EQ(list.Marked(), 3u);
-    list.MoveRows({2}, +1);  // a neighbour moving past it
-    EXPECT_EQ(list.Marked(), 2u);
+    list.MoveRows({4}, -1);
+    EXPECT_EQ(list.Marked(), 4u) << "the row below moving up past it";
+    list.MoveRows({3}, +1);  // a neighbour moving past it
+    EXPECT_EQ(list.Marked(), 3u);
     list.SetOrdering(ByPath);
     list.EditRows({list.Marked().value()}, [](LaunchEntry& e) { e.PracPath = L"0"; });
     EXPECT_EQ(list.Marked(), 0u) << "an edit re-sorts and the mark goes along";

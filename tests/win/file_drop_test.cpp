@@ -213,25 +213,30 @@ TEST_F(FileDrop, DroppedItemsBecomeSelectedRowsInTheirOrder) {
     const LaunchEntry old{L"C:\\OLD.EXE", L"", L"", launchlist::kNormal, launchlist::kStop};
     MakeShortcuts();
     EXPECT_TRUE(virtualShortcut_) << "the virtual folder's shortcut is tested too where it can be made";
-    // Unordered: the items on top in dropped order, the old row below.
+    // In the file's order: the items after the chosen row in dropped order, the last old row
+    // after them.
     form->list.SetOrdering({});
-    Load({old});
+    Load({old, old});
+    ListView_SetItemState(List(), 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SetWindowTextW(form->Control(Control::txtPracPath), L"typed");
     Drop(Items());
     std::vector<LaunchEntry> expected = ItemRows();
+    expected.insert(expected.begin(), old);
     expected.push_back(old);
     EXPECT_EQ(form->list.Entries(), expected);
     EXPECT_EQ(ListView_GetItemCount(List()), static_cast<int>(expected.size())) << "the view shows them";
     std::vector<size_t> dropped;
-    for (size_t i = 0; i + 1 < expected.size(); ++i) dropped.push_back(i);
+    for (size_t i = 1; i + 1 < expected.size(); ++i) dropped.push_back(i);
     EXPECT_EQ(SelectedRows(), dropped);
-    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), 0);
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), 1);
     EXPECT_TRUE(form->list.ListChanged);
-    EXPECT_EQ(FieldText(Control::txtPracPath), L"") << "the fields keep what they held";
+    EXPECT_EQ(FieldText(Control::txtPracPath), L"typed") << "the fields keep what they held";
 
     // Ordered (as the window keeps it): each at its place, exactly the new rows selected, the
     // first dropped focused.
     form->list.Clear();
     form->list.ListChanged = false;
+    form->sortedView = true;
     window::ApplySortOrder(*form);
     Load({old, {root_ + L"zzz.exe", L"", L"", launchlist::kNormal, launchlist::kRun}});
     ListView_SetItemState(List(), 1, LVIS_SELECTED, LVIS_SELECTED);

@@ -123,9 +123,9 @@ TEST_F(ListEditing, AddTakesTheFieldsAsTheyStand) {
     Fields(L" C:\\b.exe ", L"D:\\", L"-b", 1, true);
     PressAdd();
     ASSERT_EQ(ListView_GetItemCount(List()), 3);
-    // Equal on the sort column: the newer row comes first.
-    EXPECT_EQ(Row(1), (std::vector<std::wstring>{L" C:\\b.exe ", L"D:\\", L"-b", L"最大化", L"実行"}));
-    EXPECT_EQ(Row(2), (std::vector<std::wstring>{L" C:\\b.exe ", L"C:\\", L"-a", L"最小化", L"停止"}));
+    // Each after the one added before it (which Add leaves chosen).
+    EXPECT_EQ(Row(1), (std::vector<std::wstring>{L" C:\\b.exe ", L"C:\\", L"-a", L"最小化", L"停止"}));
+    EXPECT_EQ(Row(2), (std::vector<std::wstring>{L" C:\\b.exe ", L"D:\\", L"-b", L"最大化", L"実行"}));
     EXPECT_EQ(Text(Control::txtArgument), L"-b") << "the fields keep their contents";
 }
 
@@ -188,7 +188,7 @@ TEST_F(ListEditing, DeleteKeyRemovesExactlyTheSelectedRowsAfterYes) {
 TEST_F(ListEditing, HeaderClicksFlipTheOrderAndAreStored) {
     Load({Entry(L"b", L"x2"), Entry(L"a", L"x10"), Entry(L"c", L"x1")});
     form->list.ListChanged = false;
-    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"a", L"b", L"c"}));
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"b", L"a", L"c"})) << "a new user sees the file's order";
     struct Step {
         int column;
         std::vector<std::wstring> paths;
@@ -205,6 +205,7 @@ TEST_F(ListEditing, HeaderClicksFlipTheOrderAndAreStored) {
         EXPECT_EQ(Paths(), s.paths) << "column " << s.column;
         EXPECT_EQ(StoredValue(L"Data", L"SortKey"), s.key);
         EXPECT_EQ(StoredValue(L"Data", L"SortOrder"), s.order);
+        EXPECT_EQ(StoredValue(L"Data", L"SortedView"), L"1");
         HDITEMW item{};
         item.mask = HDI_FORMAT;
         Header_GetItem(ListView_GetHeader(List()), s.column, &item);
@@ -213,13 +214,26 @@ TEST_F(ListEditing, HeaderClicksFlipTheOrderAndAreStored) {
     EXPECT_FALSE(form->list.ListChanged);
 }
 
-TEST_F(ListEditing, AddKeepsTheSelectedRowsAndShowsTheNewOne) {
-    Load({Entry(L"b"), Entry(L"d")});
-    Select({1});
+TEST_F(ListEditing, AddPutsTheNewRowAfterTheChosenOneOrLastAndChoosesIt) {
+    Load({Entry(L"b"), Entry(L"d"), Entry(L"f")});
+    Select({0});
     Fields(L"a", L"", L"", 0, true);
     PressAdd();
-    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"a", L"b", L"d"}));
-    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 2) << "still the row d";
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"b", L"a", L"d", L"f"}));
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 1) << "the new row";
+    Select({});
+    PressAdd();
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"b", L"a", L"d", L"f", L"a"})) << "nothing chosen: last";
+    // Sorted, it is shown at its place and saved after the chosen row.
+    ClickHeader(0);  // descending
+    Select({0});     // f
+    Fields(L"e", L"", L"", 0, true);
+    PressAdd();
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"f", L"e", L"d", L"b", L"a", L"a"}));
+    std::vector<LaunchEntry> scratch;
+    std::vector<std::wstring> launchOrder;
+    for (const LaunchEntry& e : form->list.InFileOrder(scratch)) launchOrder.push_back(e.PracPath);
+    EXPECT_EQ(launchOrder, (std::vector<std::wstring>{L"b", L"a", L"d", L"f", L"e", L"a"}));
 }
 
 TEST_F(ListEditing, AddAfterEditingAClickedRowKeepsTheFields) {
@@ -230,8 +244,8 @@ TEST_F(ListEditing, AddAfterEditingAClickedRowKeepsTheFields) {
     ASSERT_EQ(Text(Control::txtPracPath), L"d");
     Fields(L"a", L"C:\\work", L"-x", 2, false);
     PressAdd();
-    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"a", L"b", L"d"}));
-    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), 2) << "the focus moved with the row d";
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"b", L"d", L"a"}));
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), 2) << "the new row after the clicked one";
     EXPECT_EQ(Text(Control::txtPracPath), L"a");
     EXPECT_EQ(Text(Control::txtWorkingFolder), L"C:\\work");
     EXPECT_EQ(Text(Control::txtArgument), L"-x");
@@ -247,8 +261,8 @@ TEST_F(ListEditing, HeaderClickKeepsTheSelectionAndEqualRowsInTheirOrder) {
         for (int i = 0; i < ListView_GetItemCount(List()); ++i) out.push_back(Row(i)[0] + L"/" + Row(i)[1]);
         return out;
     };
-    ASSERT_EQ(folders(), (std::vector<std::wstring>{L"a/x", L"b/r1", L"b/r2", L"b/r3", L"c/y"}));
-    Select({1, 4});  // b/r1 and c/y
+    ASSERT_EQ(folders(), (std::vector<std::wstring>{L"b/r1", L"a/x", L"b/r2", L"c/y", L"b/r3"}));
+    Select({0, 3});  // b/r1 and c/y
     ClickHeader(0);  // descending
     EXPECT_EQ(folders(), (std::vector<std::wstring>{L"c/y", L"b/r1", L"b/r2", L"b/r3", L"a/x"}));
     std::vector<std::wstring> selected;

@@ -34,6 +34,8 @@ protected:
 }  // namespace
 
 TEST_F(ListView, ShowsTheRowsWithTheLabelsOfTheirCodes) {
+    form->sortedView = true;
+    window::ApplySortOrder(*form);
     form->list.AddRead({
         LaunchEntry{L"C:\\b.exe", L"C:\\", L"x", launchlist::kMaximised, launchlist::kRun},
         LaunchEntry{L"C:\\A.exe", L"", L"", 9, 4},

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/unique.h"
+#include "tests/test_files.h"
 #include "tests/win/support.h"
+#include "tolvane/launchlist/data_file.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/window/entry_options_dialog.h"
 #include "tolvane/window/frm_main.h"
@@ -297,4 +299,24 @@ TEST_F(OptionCommands, TheDialogShowsTheOptionsRefusesSecondsOutOfRangeAndKeepsA
     whenIdle = [](HWND dialog) { Click(dialog, IDCANCEL); };
     EXPECT_EQ(window::ShowEntryOptionsDialog(form->hwnd, kExitAdminSkip), std::nullopt);
     RemoveWindowSubclass(form->hwnd, IdleWatch, 1);
+}
+
+TEST_F(OptionCommands, NoWaitWithAKeptLimitIsAPlainEntryInTheFile) {
+    const std::wstring file = testfiles::TempPath(L"no-wait.tvd");
+    Load({Entry(L"C:\\A.EXE", EntryOptions{0, WaitMode::Exit, 90, false, IfRunning::Start})});
+    Select({0});
+    SetWindowSubclass(form->hwnd, IdleWatch, 1, 0);
+    whenIdle = [](HWND dialog) {
+        Click(dialog, IDC_OPTIONS_WAIT_NONE);
+        Click(dialog, IDOK);
+    };
+    AltEnter();
+    RemoveWindowSubclass(form->hwnd, IdleWatch, 1);
+    ASSERT_EQ(form->list.At(0).Options, (EntryOptions{0, WaitMode::None, 90, false, IfRunning::Start}))
+        << "the limit is kept for a later wait";
+    ASSERT_TRUE(launchlist::WriteDataFile(file, form->list, false, form->hwnd));
+    const std::string bytes = testfiles::ReadFileBytes(file);
+    ASSERT_GE(bytes.size(), 6u);
+    EXPECT_EQ(bytes.substr(2, 2), std::string("\x64\x00", 2)) << "version 100: nothing shows, nothing newer is needed";
+    DeleteFileW(file.c_str());
 }

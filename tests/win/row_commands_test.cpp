@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_files.h"
 #include "tests/win/support.h"
 #include "tolvane/launchlist/data_file.h"
 #include "tolvane/launchlist/file_commands.h"
@@ -90,14 +91,28 @@ protected:
 }  // namespace
 
 TEST_F(RowCommands, MovedRowsAreSavedStartedAndReopenedInTheArrangedOrder) {
-    Load({Entry(L"a"), Entry(L"b"), Entry(L"c"), Entry(L"d")});
+    Load({Entry(L"d"), Entry(L"b"), Entry(L"a"), Entry(L"c")});
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"d", L"b", L"a", L"c"})) << "a new user sees the file's order";
+    EXPECT_FALSE(SortArrowShown());
+    ClickHeader(0);
+    ClickHeader(0);
+    ASSERT_EQ(Paths(), (std::vector<std::wstring>{L"a", L"b", L"c", L"d"}));
     ASSERT_TRUE(SortArrowShown());
+    Select({0});
+    Key(List(), VK_UP, kAlt);  // nothing can move
+    EXPECT_TRUE(SortArrowShown()) << "a move that moves nothing changes no view";
+    EXPECT_EQ(StoredValue(L"Data", L"SortedView"), L"1");
+    EXPECT_FALSE(form->list.ListChanged);
+
+    // Moving in a sorted view: what is shown becomes the launch order.
     Select({2});
     Key(List(), VK_UP, kAlt);
     EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"a", L"c", L"b", L"d"}));
     EXPECT_EQ(SelectedRows(), (std::vector<int>{1})) << "the moved row stays selected";
     EXPECT_FALSE(SortArrowShown());
-    EXPECT_EQ(StoredValue(L"Data", L"SortKey"), L"-1");
+    EXPECT_EQ(StoredValue(L"Data", L"SortKey"), L"0") << "the shared values keep their meaning";
+    EXPECT_EQ(StoredValue(L"Data", L"SortOrder"), L"0");
+    EXPECT_EQ(StoredValue(L"Data", L"SortedView"), L"0");
     EXPECT_TRUE(form->list.ListChanged);
 
     Select({0, 1});
@@ -108,7 +123,7 @@ TEST_F(RowCommands, MovedRowsAreSavedStartedAndReopenedInTheArrangedOrder) {
     EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"b", L"d", L"a", L"c"}));
     EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 3}));
 
-    // An added row goes on top of an arranged list, and the file holds the order shown.
+    // An added row goes after the chosen one, and the file holds the order shown.
     SetWindowTextW(Ctl(Control::txtPracPath), L"new");
     SendMessageW(Ctl(Control::cmdAddition), BM_CLICK, 0, 0);
     const std::wstring file = TempFile(L"arranged.tvd");
@@ -117,7 +132,7 @@ TEST_F(RowCommands, MovedRowsAreSavedStartedAndReopenedInTheArrangedOrder) {
     ASSERT_TRUE(launchlist::ReadDataFile(file, read, nullptr));
     std::vector<std::wstring> stored;
     for (const LaunchEntry& e : read.Entries()) stored.push_back(e.PracPath);
-    EXPECT_EQ(stored, (std::vector<std::wstring>{L"new", L"b", L"d", L"a", L"c"}));
+    EXPECT_EQ(stored, (std::vector<std::wstring>{L"b", L"d", L"a", L"new", L"c"}));
 
     // A new start shows the file as arranged; a header click sorts again.
     form.reset();
@@ -125,20 +140,67 @@ TEST_F(RowCommands, MovedRowsAreSavedStartedAndReopenedInTheArrangedOrder) {
     launchlist::OpenListFile(*form, file);
     EXPECT_EQ(Paths(), stored);
     EXPECT_FALSE(SortArrowShown());
-    const HWND header = ListView_GetHeader(List());
-    RECT r;
-    Header_GetItemRect(header, 0, &r);
-    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(header, WM_LBUTTONUP, 0, at);
-    Pump();
+    ClickHeader(0);
     EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"new", L"d", L"c", L"b", L"a"}));
     EXPECT_TRUE(SortArrowShown());
     EXPECT_EQ(StoredValue(L"Data", L"SortKey"), L"0");
+    EXPECT_EQ(StoredValue(L"Data", L"SortedView"), L"1");
     DeleteFileW(file.c_str());
 }
 
+TEST_F(RowCommands, ASortIsAViewThatNoSaveWrites) {
+    // List A arranged by hand, list B sorted by the user.
+    const std::wstring fileA = TempFile(L"arranged-a.tvd"), fileB = TempFile(L"sorted-b.tvd");
+    launchlist::LaunchList a, b;
+    a.AddRead({Entry(L"c"), Entry(L"a"), Entry(L"b")});
+    b.AddRead({Entry(L"y"), Entry(L"z")});
+    ASSERT_TRUE(launchlist::WriteDataFile(fileA, a, false, nullptr));
+    ASSERT_TRUE(launchlist::WriteDataFile(fileB, b, false, nullptr));
+    const std::string bytesA = testfiles::ReadFileBytes(fileA);
+    launchlist::OpenListFile(*form, fileB);
+    ClickHeader(0);
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"z", L"y"}));
+
+    // A opened again: shown sorted, saved in its own order.
+    launchlist::OpenListFile(*form, fileA);
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"c", L"b", L"a"}));
+    Select({1});
+    Key(List(), VK_SPACE);
+    Key(List(), VK_SPACE);  // changed, and back as it was
+    ASSERT_TRUE(form->list.ListChanged);
+    Key(List(), 'S', kCtrl);
+    EXPECT_FALSE(form->list.ListChanged) << "saved";
+    EXPECT_EQ(testfiles::ReadFileBytes(fileA), bytesA);
+
+    // Back to the file's order from the keyboard, and sorted again.
+    Key(List(), '0', kCtrl);
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"c", L"a", L"b"}));
+    EXPECT_FALSE(SortArrowShown());
+    EXPECT_EQ(StoredValue(L"Data", L"SortedView"), L"0");
+    EXPECT_EQ(StoredValue(L"Data", L"SortKey"), L"0");
+    Key(List(), '1', kCtrl);
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"a", L"b", L"c"}));
+    EXPECT_TRUE(SortArrowShown());
+    EXPECT_EQ(StoredValue(L"Data", L"SortedView"), L"1");
+    DeleteFileW(fileA.c_str());
+    DeleteFileW(fileB.c_str());
+}
+
+TEST_F(RowCommands, AnOutOfRangeSortKeyIsReadAsTheFileOrderAndPutRight) {
+    // An earlier version stored -1 for the order arranged by hand; other readers take 0 to 4.
+    form.reset();
+    testsupport::StoreValue(L"Data", L"SortKey", L"-1");
+    testsupport::StoreValue(L"Data", L"SortedView", L"1");
+    form = testsupport::OpenMainWindow();
+    Load({Entry(L"b"), Entry(L"a")});
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"b", L"a"}));
+    EXPECT_FALSE(SortArrowShown());
+    EXPECT_EQ(StoredValue(L"Data", L"SortKey"), L"0");
+}
+
 TEST_F(RowCommands, ADoubleClickedRowIsChangedInPlaceWithCtrlEnter) {
+    ClickHeader(0);
+    ClickHeader(0);  // shown sorted on paths, ascending
     Load({LaunchEntry{L"a.exe", L"C:\\w", L"-old", launchlist::kMaximised, launchlist::kRun}, Entry(L"b.exe"),
           Entry(L"c.exe")});
     DoubleClick(0);
@@ -184,13 +246,14 @@ TEST_F(RowCommands, SpaceSwitchesTheSelectedRowsToTheOppositeOfTheFocusedOne) {
     // Sorted on the run state, the switched rows move and stay selected.
     form->sortKey = 4;
     form->sortOrder = 0;
+    form->sortedView = true;
     window::ApplySortOrder(*form);
     window::RefreshListView(*form);
     ASSERT_EQ(Paths(), (std::vector<std::wstring>{L"c", L"a", L"b"}));  // 実行 before 停止, equal rows as they were
     Select({2});
     SendMessageW(form->hwnd, WM_COMMAND, IDM_POPUP_RUN_STATE, 0);
-    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"c", L"b", L"a"}));
-    EXPECT_EQ(form->list.At(1).PracState, launchlist::kRun);
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"b", L"c", L"a"})) << "equal rows in the launch order";
+    EXPECT_EQ(form->list.At(0).PracState, launchlist::kRun);
     std::vector<std::wstring> selected;
     for (int row : SelectedRows()) selected.push_back(Paths()[row]);
     EXPECT_EQ(selected, (std::vector<std::wstring>{L"b"}));
@@ -262,13 +325,15 @@ TEST_F(RowCommands, ARightClickOpensTheRowMenuWithItsItemsForTheSelection) {
     ASSERT_TRUE(menu.shown);
     EXPECT_EQ(menu.items, (std::vector<std::wstring>{L"選択項目を実行(&R)", L"変更(&C)\tCtrl+Enter [grey]",
                                                      L"詳細設定(&O)...\tAlt+Enter", L"上へ(&U)\tAlt+↑",
-                                                     L"下へ(&W)\tAlt+↓", L"実行する(&A)\tSpace", L"削除(&D)"}));
+                                                     L"下へ(&W)\tAlt+↓", L"実行する(&A)\tSpace", L"並べ替え(&S)",
+                                                     L"削除(&D)"}));
     Select({0});
     DoubleClick(0);
     menu = rightClick(0);
     EXPECT_EQ(menu.items, (std::vector<std::wstring>{L"選択項目を実行(&R)", L"変更(&C)\tCtrl+Enter",
                                                      L"詳細設定(&O)...\tAlt+Enter", L"上へ(&U)\tAlt+↑ [grey]",
-                                                     L"下へ(&W)\tAlt+↓", L"実行する(&A)\tSpace [check]", L"削除(&D)"}));
+                                                     L"下へ(&W)\tAlt+↓", L"実行する(&A)\tSpace [check]",
+                                                     L"並べ替え(&S)", L"削除(&D)"}));
     // The context-menu key opens the same menu.
     OpenedMenu keyed;
     opened = &keyed;

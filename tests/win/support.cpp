@@ -101,6 +101,16 @@ void ListTest::Load(std::vector<tolvane::launchlist::LaunchEntry> rows) {
     form->list.ListChanged = false;
 }
 
+void ListTest::ClickHeader(int column) {
+    HWND header = ListView_GetHeader(List());
+    RECT r;
+    Header_GetItemRect(header, column, &r);
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(header, WM_LBUTTONUP, 0, at);
+    Pump();
+}
+
 void ListTest::Select(std::initializer_list<int> rows) {
     ListView_SetItemState(List(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     for (int row : rows) ListView_SetItemState(List(), row, LVIS_SELECTED, LVIS_SELECTED);

@@ -48,6 +48,8 @@ protected:
     void Load(std::vector<tolvane::launchlist::LaunchEntry> rows);
     // These rows selected, the first of them focused.
     void Select(std::initializer_list<int> rows);
+    // A click on the list's column header, through the program's loop.
+    void ClickHeader(int column);
 };
 
 std::optional<std::wstring> StoredValue(const std::wstring& section, const std::wstring& key);

@@ -246,7 +246,9 @@ bool ReadDataFile(const std::wstring& path, LaunchList& list, platform::MessageO
 }
 
 bool WriteDataFile(const std::wstring& path, const LaunchList& list, bool templateOnly, HWND owner) {
-    const Encoded encoded = EncodeDataFile(list.Entries(), templateOnly, platform::ToAnsi, list.FirstDelaySeconds);
+    std::vector<LaunchEntry> scratch;  // a sorted view is not what is saved: the file's order is
+    const Encoded encoded =
+        EncodeDataFile(list.InFileOrder(scratch), templateOnly, platform::ToAnsi, list.FirstDelaySeconds);
     const bool written = encoded.problem == EncodeProblem::None && SaveBytes(path, encoded.bytes);
     if (!written) {
         std::wstring text = platform::LoadText(IDS_CANNOT_SAVE);

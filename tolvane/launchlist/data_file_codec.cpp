@@ -175,7 +175,13 @@ public:
         uint8_t index = 0;
         for (std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument}) {
             const std::string_view text = texts[index];
-            if (!fromAnsi_) break;  // the texts come from elsewhere
+            if (!fromAnsi_) {
+                // The texts come from elsewhere; bytes that might have to be kept are checked
+                // against them there.
+                if (convertsBack_ && !IsPlainAscii(text)) entry.Kept.push_back({index, {}, std::string(text)});
+                ++index;
+                continue;
+            }
             *field = fromAnsi_(text);
             if (convertsBack_ && !IsPlainAscii(text) && !convertsBack_(*field, text))
                 entry.Kept.push_back({index, *field, std::string(text)});
@@ -213,7 +219,7 @@ Encoded EncodeDataFile(const std::vector<LaunchEntry>& entries, bool templateOnl
     bool extended = firstDelaySeconds != 0;
     for (size_t row = 0; row < entries.size(); ++row) {
         const LaunchEntry& entry = entries[row];
-        extended = extended || !entry.Options.IsDefault();
+        extended = extended || entry.Options.HaveEffect();
         uint8_t index = 0;
         for (const std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument}) {
             if (field->size() > kMaxTextUnits) return {EncodeProblem::FieldTooLong, {}, row, index};
@@ -404,9 +410,24 @@ bool Extended(const Header& header) { return header.version == kExtendedFormatVe
 // only put a second copy of every text in fresh memory (most of a large read's cost).
 DataFileDecoder::DataFileDecoder(const Header& header, size_t bytesAfterHeader, FromAnsi fromAnsi,
                                  ConvertsBack convertsBack)
-    : records_(header.count, bytesAfterHeader, Extended(header) ? FromAnsi() : std::move(fromAnsi),
-               Extended(header) ? ConvertsBack() : std::move(convertsBack)) {
+    : records_(header.count, bytesAfterHeader, Extended(header) ? FromAnsi() : fromAnsi, convertsBack),
+      fromAnsi_(std::move(fromAnsi)),
+      convertsBack_(std::move(convertsBack)) {
     if (Extended(header)) extension_.emplace(header.count);
+}
+
+// A record's bytes are kept where they are another byte form of the block's text (kept from an
+// older file when the list was saved): what the text would convert to would change them.
+void DataFileDecoder::KeepRecordBytes(LaunchEntry& entry) const {
+    std::vector<FieldBytes> candidates = std::move(entry.Kept);
+    entry.Kept.clear();
+    const std::wstring* texts[] = {&entry.PracPath, &entry.WorkingFolder, &entry.Argument};
+    for (FieldBytes& candidate : candidates) {
+        const std::wstring& text = *texts[candidate.field];
+        if (convertsBack_(text, candidate.bytes) || !fromAnsi_ || fromAnsi_(candidate.bytes) != text) continue;
+        candidate.text = text;
+        entry.Kept.push_back(std::move(candidate));
+    }
 }
 
 bool DataFileDecoder::Feed(std::string_view piece) {
@@ -436,6 +457,7 @@ DecodedFile DataFileDecoder::Finish() {
         entry.WorkingFolder = std::move(row.texts[1]);
         entry.Argument = std::move(row.texts[2]);
         entry.Options = row.options;
+        if (!entry.Kept.empty()) KeepRecordBytes(entry);
     }
     return file;
 }

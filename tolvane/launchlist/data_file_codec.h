@@ -127,7 +127,8 @@ struct DecodedFile {
     bool extensionDamaged = false;
 };
 // The records and, for version 110, the block; the texts and options come from a whole block
-// (the records' texts are then never converted, and no bytes are kept for them).
+// (the records' texts are then not converted: only a record's bytes that are not plain ASCII
+// are checked against the block's text, and kept where they are another form of it).
 class DataFileDecoder {
 public:
     DataFileDecoder(const Header& header, size_t bytesAfterHeader, FromAnsi fromAnsi, ConvertsBack convertsBack = {});
@@ -136,7 +137,11 @@ public:
     DecodedFile Finish();
 
 private:
+    void KeepRecordBytes(LaunchEntry& entry) const;
+
     RecordDecoder records_;
+    FromAnsi fromAnsi_;
+    ConvertsBack convertsBack_;
     std::optional<ExtensionDecoder> extension_;
     bool recordsDone_ = false;
 };

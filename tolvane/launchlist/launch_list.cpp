@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 
 namespace tolvane::launchlist {
 
@@ -39,69 +40,99 @@ int16_t OptionIndexForCode(uint8_t windowState) {
 
 bool PracticeCheckedForCode(uint8_t pracState) { return pracState == kRun; }
 
-void LaunchList::SetOrdering(Less less, Sorter sorter) {
-    less_ = std::move(less);
-    sorter_ = std::move(sorter);
-    if (less_) SortAll();
+const std::vector<LaunchEntry>& LaunchList::InFileOrder(std::vector<LaunchEntry>& scratch) const {
+    if (!less_) return entries_;
+    scratch.assign(entries_.size(), LaunchEntry{});
+    for (size_t i = 0; i < entries_.size(); ++i) scratch[ranks_[i]] = entries_[i];
+    return scratch;
+}
+
+void LaunchList::Reorder(const std::vector<size_t>& order) {
+    std::vector<LaunchEntry> entries;
+    std::vector<size_t> ranks;
+    entries.reserve(order.size());
+    ranks.reserve(order.size());
+    std::optional<size_t> marked;
+    for (size_t shown = 0; shown < order.size(); ++shown) {
+        if (marked_ == order[shown]) marked = shown;
+        entries.push_back(std::move(entries_[order[shown]]));
+        ranks.push_back(ranks_[order[shown]]);
+    }
+    entries_ = std::move(entries);
+    ranks_ = std::move(ranks);
+    marked_ = marked;
 }
 
 void LaunchList::SortAll() {
-    std::optional<LaunchEntry> marked;
-    size_t occurrence = 0;
-    if (marked_) {
-        marked = entries_[*marked_];
-        occurrence = static_cast<size_t>(std::count(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(*marked_), *marked));
-    }
+    // The file's order first: a stable sort then keeps equal rows in it.
+    std::vector<size_t> order(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) order[ranks_[i]] = i;
+    Reorder(order);
+    if (!less_) return;
     if (sorter_) {
-        sorter_(entries_);
+        order = sorter_(entries_);
     } else {
-        std::stable_sort(entries_.begin(), entries_.end(), less_);
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) { return less_(entries_[a], entries_[b]); });
     }
-    if (!marked) return;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i] != *marked) continue;
-        if (occurrence-- == 0) {
-            marked_ = i;
-            return;
+    Reorder(order);
+}
+
+void LaunchList::SetOrdering(Less less, Sorter sorter) {
+    less_ = std::move(less);
+    sorter_ = std::move(sorter);
+    SortAll();
+}
+
+bool LaunchList::ShownBefore(const LaunchEntry& a, size_t rankA, size_t b) const {
+    if (less_(a, entries_[b])) return true;
+    return !less_(entries_[b], a) && rankA < ranks_[b];
+}
+
+size_t LaunchList::Insert(LaunchEntry entry, std::optional<size_t> after) {
+    const size_t rank = after && *after < entries_.size() ? ranks_[*after] + 1 : entries_.size();
+    for (size_t& r : ranks_)
+        if (r >= rank) ++r;
+    size_t place = rank;
+    if (less_) {
+        // The first row shown after the new one: equal rows stay in the file's order.
+        size_t low = 0, high = entries_.size();
+        while (low < high) {
+            const size_t mid = low + (high - low) / 2;
+            if (ShownBefore(entry, rank, mid)) {
+                high = mid;
+            } else {
+                low = mid + 1;
+            }
         }
+        place = low;
     }
-    marked_.reset();
-}
-
-size_t LaunchList::SortedPlace(const LaunchEntry& entry) const {
-    // The first row not less than the new one: the newest of equal rows comes first.
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), entry, less_);
-    return static_cast<size_t>(it - entries_.begin());
-}
-
-size_t LaunchList::Insert(LaunchEntry entry) {
-    const size_t place = less_ ? SortedPlace(entry) : 0;
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(place), std::move(entry));
+    ranks_.insert(ranks_.begin() + static_cast<std::ptrdiff_t>(place), rank);
     if (marked_ && *marked_ >= place) ++*marked_;
     return place;
 }
 
 void LaunchList::AddRead(std::vector<LaunchEntry> rows) {
-    if (!less_) {
-        if (entries_.empty()) {
-            entries_ = std::move(rows);  // the file's rows as read, not moved again one by one
-            return;
-        }
-        entries_.insert(entries_.end(), std::make_move_iterator(rows.begin()),
-                        std::make_move_iterator(rows.end()));
-        return;
+    const size_t first = entries_.size();
+    if (entries_.empty()) {
+        entries_ = std::move(rows);  // the file's rows as read, not moved again one by one
+    } else {
+        entries_.insert(entries_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     }
-    // A file's rows keep their order among equal rows (it is the launch order), and go before
-    // equal rows already in the list, as an added row does: ahead of the list, one stable sort.
-    if (marked_) *marked_ += rows.size();
-    rows.insert(rows.end(), std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()));
-    entries_ = std::move(rows);
-    SortAll();
+    ranks_.resize(entries_.size());
+    std::iota(ranks_.begin() + static_cast<std::ptrdiff_t>(first), ranks_.end(), first);
+    if (less_) SortAll();
 }
 
 void LaunchList::RemoveRows(std::vector<size_t> indexes) {
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    // How many removed rows come before each place of the file's order.
+    std::vector<size_t> removedBefore(entries_.size() + 1, 0);
+    for (size_t i : indexes)
+        if (i < entries_.size()) removedBefore[ranks_[i] + 1] = 1;
+    std::partial_sum(removedBefore.begin(), removedBefore.end(), removedBefore.begin());
     size_t next = 0;
     size_t kept = 0;
     std::optional<size_t> marked;
@@ -112,19 +143,37 @@ void LaunchList::RemoveRows(std::vector<size_t> indexes) {
         }
         if (marked_ == i) marked = kept;
         if (kept != i) entries_[kept] = std::move(entries_[i]);
+        ranks_[kept] = ranks_[i] - removedBefore[ranks_[i]];
         ++kept;
     }
     entries_.resize(kept);
+    ranks_.resize(kept);
     marked_ = marked;
 }
 
-std::vector<size_t> LaunchList::MoveRows(const std::vector<size_t>& indexes, int delta) {
-    less_ = nullptr;
-    sorter_ = nullptr;
+bool LaunchList::CanMove(const std::vector<size_t>& indexes, int delta) const {
     const size_t count = entries_.size();
     std::vector<bool> chosen(count, false);
     for (size_t i : indexes)
         if (i < count) chosen[i] = true;
+    for (size_t i = 1; i < count; ++i) {
+        if (delta < 0 && chosen[i] && !chosen[i - 1]) return true;
+        if (delta > 0 && chosen[i - 1] && !chosen[i]) return true;
+    }
+    return false;
+}
+
+std::vector<size_t> LaunchList::MoveRows(const std::vector<size_t>& indexes, int delta) {
+    const size_t count = entries_.size();
+    std::vector<bool> chosen(count, false);
+    for (size_t i : indexes)
+        if (i < count) chosen[i] = true;
+    if (CanMove(indexes, delta)) {
+        // What the user sees is the order they go on arranging.
+        less_ = nullptr;
+        sorter_ = nullptr;
+        std::iota(ranks_.begin(), ranks_.end(), size_t{0});
+    }
     auto swapRows = [&](size_t a, size_t b) {
         std::swap(entries_[a], entries_[b]);
         std::vector<bool>::swap(chosen[a], chosen[b]);

@@ -39,6 +39,11 @@ struct EntryOptions {
 
     bool operator==(const EntryOptions&) const = default;
     bool IsDefault() const { return *this == EntryOptions{}; }
+    // Whether a run does anything beyond a plain start. The limit counts only while the run
+    // waits: a kept limit alone changes nothing, and needs no newer file version.
+    bool HaveEffect() const {
+        return DelaySeconds > 0 || Wait != WaitMode::None || RunAsAdministrator || IfAlreadyRunning != IfRunning::Start;
+    }
 };
 // Whether every value is one the program knows (what a data file may hold).
 bool OptionsInRange(const EntryOptions& options);
@@ -80,42 +85,51 @@ LaunchEntry EntryFromFields(std::wstring pracPath, std::wstring workingFolder, s
 int16_t OptionIndexForCode(uint8_t windowState);
 bool PracticeCheckedForCode(uint8_t pracState);
 
+// The rows in two orders: the file's order, which is the launch order that a save writes and a
+// run follows, and the order they are shown in. Unordered, the two are the same; ordered (a sort
+// the user chose to look at), the rows are shown sorted while the file's order stays as it was.
 class LaunchList {
 public:
     // Strict weak order of two rows; empty while the list is unordered.
     using Less = std::function<bool(const LaunchEntry&, const LaunchEntry&)>;
+    // The indexes of these rows in the order of Less, equal rows as they come (a stable sort);
+    // it may be faster than sorting with Less.
+    using Sorter = std::function<std::vector<size_t>(const std::vector<LaunchEntry>&)>;
 
     size_t Count() const { return entries_.size(); }
+    // Rows by their place on screen.
     const LaunchEntry& At(size_t index) const { return entries_[index]; }
     const std::vector<LaunchEntry>& Entries() const { return entries_; }
     bool Ordered() const { return static_cast<bool>(less_); }
+    // The rows in the file's order: the shown rows themselves while unordered, else a copy in
+    // `scratch` (no copy of a large list for a save or a run in the common case).
+    const std::vector<LaunchEntry>& InFileOrder(std::vector<LaunchEntry>& scratch) const;
 
-    // Sorts a whole list stably in the same order as Less, faster where it can.
-    using Sorter = std::function<void(std::vector<LaunchEntry>&)>;
-
-    // Keeps the rows in this order from now on (a stable sort of what is there). Without a
-    // sorter, whole-list sorts use Less.
+    // Shows the rows in this order from now on (equal rows in the file's order); an empty Less
+    // shows the file's order again. Without a sorter, whole-list sorts use Less.
     void SetOrdering(Less less, Sorter sorter = {});
-    // A new entry: at its sorted place, before rows equal to it; at the top while unordered.
-    // Returns its index.
-    size_t Insert(LaunchEntry entry);
-    // The rows of a file, in file order. Ordered, the result is that of inserting them one by
-    // one with Insert. Unordered, they go after the rows already there in file order, so that
-    // a batch run starts the entries in the order the file stores them, first record first.
+    // A new entry, in the file's order right after the row shown at `after`, or last without
+    // one; shown there, or at its sorted place while ordered. Returns where it is shown.
+    size_t Insert(LaunchEntry entry, std::optional<size_t> after = std::nullopt);
+    // The rows of a file, in file order, after the rows already there.
     void AddRead(std::vector<LaunchEntry> rows);
     // Removes the rows at these indexes (any order, duplicates allowed).
     void RemoveRows(std::vector<size_t> indexes);
     void Clear() {
         entries_.clear();
+        ranks_.clear();
         marked_.reset();
         FirstDelaySeconds = 0;
     }
+    // Whether MoveRows would move any of these rows.
+    bool CanMove(const std::vector<size_t>& indexes, int delta) const;
     // Moves the rows at these indexes one place up (delta < 0) or down, each past its nearest
     // row that does not move; a row at the edge stays, and so do the chosen rows right behind
-    // it. Moving is the user arranging the order: the list is unordered from then on. Returns
-    // the rows' new indexes, ascending.
+    // it. Moving is the user arranging the order: when a row moves, the order shown becomes the
+    // file's order and the list is unordered from then on; when none can, nothing changes.
+    // Returns the rows' new indexes, ascending.
     std::vector<size_t> MoveRows(const std::vector<size_t>& indexes, int delta);
-    // Edits these rows in place; an ordered list then puts them where its order says.
+    // Edits these rows in place; an ordered list then shows them where its order says.
     void EditRows(const std::vector<size_t>& indexes, const std::function<void(LaunchEntry&)>& edit);
 
     // The row the fields are editing, followed through inserts, removals, moves and sorts;
@@ -131,13 +145,16 @@ public:
     uint16_t FirstDelaySeconds = 0;
 
 private:
-    size_t SortedPlace(const LaunchEntry& entry) const;
-
-    // Sorts stably; the marked row is found again as the same occurrence of its value, which a
-    // stable sort keeps in order among its equals.
+    // Shows the rows in this order: order[i] is the index of the row to show at i.
+    void Reorder(const std::vector<size_t>& order);
+    // Shows the rows in the file's order, then sorted while ordered.
     void SortAll();
+    bool ShownBefore(const LaunchEntry& a, size_t rankA, size_t b) const;
 
     std::vector<LaunchEntry> entries_;
+    // Each shown row's place in the file's order: a permutation of 0 .. Count()-1, the
+    // identity while unordered.
+    std::vector<size_t> ranks_;
     std::optional<size_t> marked_;
     Less less_;
     Sorter sorter_;

@@ -37,6 +37,8 @@
 #define IDS_KEY_HEIGHT 16
 #define IDS_KEY_SORT_KEY 17
 #define IDS_KEY_SORT_ORDER 18
+// Whether the list is shown sorted (SortKey, SortOrder) or in the file's order.
+#define IDS_KEY_SORTED_VIEW 1100
 #define IDS_CONFIRM_DELETE 19
 #define IDS_DRIVE_SUFFIX 20
 #define IDS_WILDCARD 21
@@ -177,6 +179,13 @@
 #define IDM_FILE_FIRST_DELAY 2028
 // A shortcut in the Startup folder that runs the saved list at logon.
 #define IDM_FILE_LOGON 2029
+// The row menu's view: the file's order, or sorted by column 0 to 4 (in this order).
+#define IDM_VIEW_FILE_ORDER 2060
+#define IDM_VIEW_SORT_PATH 2061
+#define IDM_VIEW_SORT_FOLDER 2062
+#define IDM_VIEW_SORT_ARGUMENT 2063
+#define IDM_VIEW_SORT_WINDOW_STATE 2064
+#define IDM_VIEW_SORT_RUN_STATE 2065
 // The recent data files of the File menu (added at run time) and the separator above them.
 #define IDM_FILE_RECENT_SEPARATOR 2050
 #define IDM_FILE_RECENT_1 2051

@@ -262,7 +262,8 @@ std::optional<StartFailure> RunEntry(const launchlist::LaunchEntry& entry, int s
 
 std::vector<StartFailure> RunLaunchList(const launchlist::LaunchList& list, HWND owner,
                                         const std::wstring& listFolder) {
-    return RunEntries(list.Entries(), false, owner, listFolder, list.FirstDelaySeconds);
+    std::vector<launchlist::LaunchEntry> scratch;
+    return RunEntries(list.InFileOrder(scratch), false, owner, listFolder, list.FirstDelaySeconds);
 }
 
 std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>& entries, bool chosen, HWND owner,

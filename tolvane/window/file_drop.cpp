@@ -53,14 +53,17 @@ void AddDroppedFiles(FrmMain& form, const std::vector<std::wstring>& files) {
         return;
     }
     if (files.empty()) return;
-    // Inserted last first: an unordered list puts each at the top, so the first ends up first,
-    // and an ordered one puts each before its equals, which keeps equal items in their order.
+    // In their order after the chosen row in the launch order, or last; each after the one
+    // before it.
+    HWND list = form.Control(Control::lvwPracSoft);
+    std::optional<size_t> after = LeadingRow(list, SelectedRows(list));
     std::vector<size_t> rows;
-    for (size_t i = files.size(); i-- > 0;) {
-        const size_t row = form.list.Insert(EntryFor(files[i], kinds[i]));
+    for (size_t i = 0; i < files.size(); ++i) {
+        const size_t row = form.list.Insert(EntryFor(files[i], kinds[i]), after);
         for (size_t& r : rows)
             if (r >= row) ++r;
-        rows.insert(rows.begin(), row);
+        rows.push_back(row);
+        after = row;
     }
     form.list.ListChanged = true;
     RefreshListView(form);

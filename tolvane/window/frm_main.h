@@ -54,9 +54,12 @@ struct FrmMain {
     platform::PointFonts fonts;
     // The launch list that lvwPracSoft shows.
     launchlist::LaunchList list;
-    // The list's sort column (0 to 4) and direction (0 ascending, 1 descending).
+    // The list's sort column (0 to 4) and direction (0 ascending, 1 descending), and whether
+    // the list is shown sorted by them; unsorted it shows the file's order. A sort is a view:
+    // a save writes the file's order whatever is shown.
     int16_t sortKey = 0;
     int32_t sortOrder = 0;
+    bool sortedView = false;
 
     // From before the window is made until it is first shown: resizes then write nothing and
     // lay out nothing (the start lays the window out once, after restoring its size).

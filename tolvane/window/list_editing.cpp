@@ -138,13 +138,13 @@ void cmdAddition_Click(FrmMain& form) {
         return;
     }
     HWND list = ListOf(form);
-    const std::vector<size_t> selected = SelectedRows(list);
-    const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
-    const size_t row = form.list.Insert(EntryOfFields(form));
+    // After the chosen row in the launch order, or last; the new row is chosen then, so that
+    // rows added one after another keep the order they were added in.
+    const size_t row = form.list.Insert(EntryOfFields(form), LeadingRow(list, SelectedRows(list)));
     form.list.ListChanged = true;
     RefreshListView(form);
     // The fields keep what the user typed: the moved focus must not copy a row into them.
-    ShiftSelectionForInsert(form, row, selected, focused);
+    SelectRows(form, {row});
     ListView_EnsureVisible(list, static_cast<int>(row), FALSE);
 }
 
@@ -183,18 +183,43 @@ void lvwPracSoft_KeyDown(FrmMain& form, WORD keyCode) {
 
 void mnuRightClickPopupDelete_Click(FrmMain& form) { DeleteWithQuestion(form); }
 
-void lvwPracSoft_ColumnClick(FrmMain& form, int column) {
-    form.sortKey = static_cast<int16_t>(column);
-    form.sortOrder = form.sortOrder == 0 ? 1 : 0;
+namespace {
+
+// Shows the list as the form's sort settings now say, with the same rows selected, and keeps
+// the settings for the next start.
+void ShowInViewOrder(FrmMain& form) {
     EntryCounts selected = SelectedEntries(form);
     ClearSelection(ListOf(form));
     ApplySortOrder(form);
     RefreshListView(form);
     SelectEntries(form, std::move(selected));
     ShowSortArrow(form);
+    WriteSortSettings(form);
+}
+
+}  // namespace
+
+void WriteSortSettings(const FrmMain& form) {
     startup::WriteSettingNumber(Section::Data, IDS_KEY_SORT_KEY, form.sortKey);
     startup::WriteSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, form.sortOrder);
+    startup::WriteSettingNumber(Section::Data, IDS_KEY_SORTED_VIEW, form.sortedView ? 1 : 0);
 }
+
+void lvwPracSoft_ColumnClick(FrmMain& form, int column) {
+    if (column < 0 || column > 4) return;
+    form.sortKey = static_cast<int16_t>(column);
+    form.sortOrder = form.sortOrder == 0 ? 1 : 0;
+    form.sortedView = true;
+    ShowInViewOrder(form);
+}
+
+void mnuViewFileOrder_Click(FrmMain& form) {
+    if (!form.sortedView) return;
+    form.sortedView = false;
+    ShowInViewOrder(form);
+}
+
+void mnuViewSort_Click(FrmMain& form, int column) { lvwPracSoft_ColumnClick(form, column); }
 
 void ShowSortArrow(const FrmMain& form) {
     HWND header = ListView_GetHeader(ListOf(form));
@@ -204,7 +229,7 @@ void ShowSortArrow(const FrmMain& form) {
         item.mask = HDI_FORMAT;
         Header_GetItem(header, i, &item);
         item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-        if (i == form.sortKey) item.fmt |= form.sortOrder == 0 ? HDF_SORTUP : HDF_SORTDOWN;
+        if (form.sortedView && i == form.sortKey) item.fmt |= form.sortOrder == 0 ? HDF_SORTUP : HDF_SORTDOWN;
         Header_SetItem(header, i, &item);
     }
 }

@@ -29,7 +29,13 @@ launchlist::LaunchEntry EntryOfFields(const FrmMain& form);
 void cmdAddition_Click(FrmMain& form);
 void lvwPracSoft_ItemClick(FrmMain& form, int row);
 void lvwPracSoft_KeyDown(FrmMain& form, WORD keyCode);
+// A header click: the list shown sorted by that column, the direction turned round.
 void lvwPracSoft_ColumnClick(FrmMain& form, int column);
+// The row menu's view (Ctrl+0 to Ctrl+5): the file's order, or sorted as by a header click.
+void mnuViewFileOrder_Click(FrmMain& form);
+void mnuViewSort_Click(FrmMain& form, int column);
+// SortKey, SortOrder and SortedView as the form has them.
+void WriteSortSettings(const FrmMain& form);
 void mnuRightClickPopupDelete_Click(FrmMain& form);
 
 // The header shows which column the list is sorted on, and in which direction.

@@ -48,20 +48,6 @@ void SelectRows(FrmMain& form, const std::vector<size_t>& rows) {
     if (!rows.empty()) FocusRow(list, static_cast<int>(rows.front()));
 }
 
-void ShiftSelectionForInsert(FrmMain& form, size_t inserted, const std::vector<size_t>& selected, int focused) {
-    HWND list = ListOf(form);
-    const PlacingSelection placing(form);
-    ClearSelection(list);
-    for (size_t row : selected) {
-        const size_t moved = row >= inserted ? row + 1 : row;
-        ListView_SetItemState(list, static_cast<int>(moved), LVIS_SELECTED, LVIS_SELECTED);
-    }
-    if (focused >= 0) {
-        const int moved = static_cast<size_t>(focused) >= inserted ? focused + 1 : focused;
-        ListView_SetItemState(list, moved, LVIS_FOCUSED, LVIS_FOCUSED);
-    }
-}
-
 PlacingSelection::PlacingSelection(FrmMain& form) : form_(form), was_(std::exchange(form.placingSelection, true)) {}
 PlacingSelection::~PlacingSelection() { form_.placingSelection = was_; }
 

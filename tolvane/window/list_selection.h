@@ -21,8 +21,6 @@ std::optional<size_t> LeadingRow(HWND list, const std::vector<size_t>& selected)
 void ClearSelection(HWND list);
 // Selects exactly these rows; the first is focused and scrolled into view.
 void SelectRows(FrmMain& form, const std::vector<size_t>& rows);
-// After a row was inserted: the selection and the focus stay on the rows they were on.
-void ShiftSelectionForInsert(FrmMain& form, size_t inserted, const std::vector<size_t>& selected, int focused);
 
 // While the program itself moves the selection: a row gaining the focus is not a user's move.
 class PlacingSelection {

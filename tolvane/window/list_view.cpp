@@ -98,7 +98,7 @@ private:
 }  // namespace
 
 void ApplySortOrder(FrmMain& form) {
-    if (form.sortKey == kSortAsArranged) {
+    if (!form.sortedView) {
         form.list.SetOrdering({});
         return;
     }
@@ -110,17 +110,17 @@ void ApplySortOrder(FrmMain& form) {
         return descending ? KeyLess(kb, ka) : KeyLess(ka, kb);
     };
     // A whole list: one key per row, then a stable sort of the keys.
-    auto sorter = [texts, descending](std::vector<launchlist::LaunchEntry>& rows) {
+    auto sorter = [texts, descending](const std::vector<launchlist::LaunchEntry>& rows) {
         std::vector<std::pair<std::string, size_t>> keys;
         keys.reserve(rows.size());
         for (size_t i = 0; i < rows.size(); ++i) keys.emplace_back(SortKeyOf(texts->Of(rows[i])), i);
         std::stable_sort(keys.begin(), keys.end(), [descending](const auto& a, const auto& b) {
             return descending ? KeyLess(b.first, a.first) : KeyLess(a.first, b.first);
         });
-        std::vector<launchlist::LaunchEntry> sorted;
-        sorted.reserve(rows.size());
-        for (const auto& [key, index] : keys) sorted.push_back(std::move(rows[index]));
-        rows = std::move(sorted);
+        std::vector<size_t> order;
+        order.reserve(keys.size());
+        for (const auto& [key, index] : keys) order.push_back(index);
+        return order;
     };
     form.list.SetOrdering(less, sorter);
 }

@@ -47,6 +47,7 @@ const Command kCommands[] = {
     {IDC_CMD_CHANGE, mnuRightClickPopupChange_Click},
     {IDC_CMD_REFERENCE, paths::cmdReference_Click},
     {IDM_EDIT_PASTE, mnuEditPaste_Click},
+    {IDM_VIEW_FILE_ORDER, mnuViewFileOrder_Click},
 };
 
 }  // namespace
@@ -57,6 +58,10 @@ void mnuFileExit_Click(FrmMain& form) {
 }
 
 bool HandleMainCommand(FrmMain& form, WORD id) {
+    if (id >= IDM_VIEW_SORT_PATH && id <= IDM_VIEW_SORT_RUN_STATE) {
+        mnuViewSort_Click(form, id - IDM_VIEW_SORT_PATH);
+        return true;
+    }
     if (id >= IDM_FILE_RECENT_1 && id <= IDM_FILE_RECENT_4) {
         launchlist::mnuFileRecent_Click(form, id - IDM_FILE_RECENT_1);
         return true;

@@ -30,10 +30,7 @@ std::optional<unsigned> DigitValue(wchar_t c) {
 
 }  // namespace
 
-bool HasStartOptions(const launchlist::EntryOptions& options) {
-    return options.DelaySeconds > 0 || options.Wait != WaitMode::None || options.RunAsAdministrator ||
-           options.IfAlreadyRunning != IfRunning::Start;
-}
+bool HasStartOptions(const launchlist::EntryOptions& options) { return options.HaveEffect(); }
 
 std::wstring OptionsSummary(const launchlist::EntryOptions& options, const OptionTexts& texts) {
     std::wstring summary;

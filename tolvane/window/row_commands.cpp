@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "tolvane/resources/resource.h"
-#include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/list_editing.h"
 #include "tolvane/window/list_selection.h"
 #include "tolvane/window/list_view.h"
-#include "tolvane/window/sort_key_rules.h"
 
 namespace tolvane::window {
 namespace {
@@ -22,20 +20,21 @@ void RedrawRow(const FrmMain& form, std::optional<size_t> row) {
     if (row) ListView_RedrawItems(ListOf(form), static_cast<int>(*row), static_cast<int>(*row));
 }
 
-// The list from now on keeps the order the user gives it: no sort column, no arrow.
+// The list from now on shows the order the user gives it: no sort column, no arrow. The
+// column and direction stay for the next header click.
 void KeepArrangedOrder(FrmMain& form) {
-    if (form.sortKey == kSortAsArranged) return;
-    form.sortKey = kSortAsArranged;
+    if (!form.sortedView) return;
+    form.sortedView = false;
     ShowSortArrow(form);
-    startup::WriteSettingNumber(startup::Section::Data, IDS_KEY_SORT_KEY, form.sortKey);
+    WriteSortSettings(form);
 }
 
 void MoveSelectedRows(FrmMain& form, int delta) {
     const std::vector<size_t> selected = SelectedRows(ListOf(form));
-    if (selected.empty()) return;
+    // Nothing to move (at the edge, or no row chosen) changes nothing, not even the view.
+    if (!form.list.CanMove(selected, delta)) return;
     KeepArrangedOrder(form);
     const std::vector<size_t> moved = form.list.MoveRows(selected, delta);
-    if (moved == selected) return;  // already at the edge
     form.list.ListChanged = true;
     RefreshListView(form);
     SelectRows(form, moved);
@@ -115,6 +114,8 @@ void ShowListMenu(FrmMain& form, POINT at) {
     const std::optional<size_t> leading = LeadingRow(list, selected);
     const bool runs = leading && form.list.At(*leading).PracState == launchlist::kRun;
     CheckMenuItem(menu, IDM_POPUP_RUN_STATE, MF_BYCOMMAND | (runs ? MF_CHECKED : MF_UNCHECKED));
+    const UINT view = form.sortedView ? IDM_VIEW_SORT_PATH + static_cast<UINT>(form.sortKey) : IDM_VIEW_FILE_ORDER;
+    CheckMenuRadioItem(menu, IDM_VIEW_FILE_ORDER, IDM_VIEW_SORT_RUN_STATE, view, MF_BYCOMMAND);
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, form.hwnd, nullptr);
 }
 

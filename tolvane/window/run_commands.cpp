@@ -31,7 +31,11 @@ void RunFromEditor(FrmMain& form, const std::vector<launchlist::LaunchEntry> ent
 
 }  // namespace
 
-void mnuFileRun_Click(FrmMain& form) { RunFromEditor(form, form.list.Entries(), false, form.list.FirstDelaySeconds); }
+// The whole list starts in the file's order, as a batch run of the saved list would.
+void mnuFileRun_Click(FrmMain& form) {
+    std::vector<launchlist::LaunchEntry> scratch;
+    RunFromEditor(form, form.list.InFileOrder(scratch), false, form.list.FirstDelaySeconds);
+}
 
 void mnuRightClickPopupRun_Click(FrmMain& form) {
     std::vector<launchlist::LaunchEntry> chosen;

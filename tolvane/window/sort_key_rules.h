@@ -8,10 +8,6 @@
 
 namespace tolvane::window {
 
-// The sort key of a list in the order the user arranged (stored as "SortKey" like the columns
-// 0 to 4): no column, the rows as moved, the file's order when read.
-constexpr int16_t kSortAsArranged = -1;
-
 // The system's case-blind sort key of a run of text without digits (the caller's own
 // conversion, as the codec takes its ANSI conversion).
 using TextSortKey = std::function<std::string(std::wstring_view run)>;
