@@ -212,12 +212,16 @@ std::wstring TestFolder() {
 }
 
 Program Program::Start(const std::wstring& exeName, const std::wstring& arguments,
-                       const std::wstring& currentFolder) {
+                       const std::wstring& currentFolder, int showCommand) {
     const std::wstring path = TestFolder() + L"\\" + exeName;
     std::wstring commandLine = L"\"" + path + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
+    if (showCommand >= 0) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(showCommand);
+    }
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup,

@@ -26,9 +26,10 @@ std::wstring TestFolder();
 class Program {
 public:
     // Starts TestFolder()\exeName with the command line "<full path>" arguments. An empty
-    // currentFolder keeps the test's own. Throws std::runtime_error when the start fails.
+    // currentFolder keeps the test's own; a showCommand of 0 or more goes in STARTUPINFO, as a
+    // shortcut's "run" setting does. Throws std::runtime_error when the start fails.
     static Program Start(const std::wstring& exeName, const std::wstring& arguments,
-                         const std::wstring& currentFolder = L"");
+                         const std::wstring& currentFolder = L"", int showCommand = -1);
 
     Program(Program&&) noexcept = default;
     Program& operator=(Program&& other) noexcept;

@@ -61,6 +61,35 @@ TEST_F(Startup, FirstStartAndRestartKeepTheSize) {
     EXPECT_EQ(ClientSize(window).cy, 268);
 }
 
+// A shortcut set to start maximised: the first show changes the size, and the controls are
+// laid out for the size shown, not the one restored before it.
+TEST_F(Startup, AFirstShowMaximisedIsLaidOutForThatSize) {
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"", L"", SW_SHOWMAXIMIZED);
+    HWND window = e2e::WaitForMainWindow(tolvane.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    const bool zoomed = e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return IsZoomed(window) != FALSE; });
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(window, &wp);
+    ASSERT_TRUE(zoomed) << "show " << wp.showCmd << " style " << std::hex << GetWindowLongW(window, GWL_STYLE) << " client " << std::dec << ClientSize(window).cx;
+    ASSERT_TRUE(e2e::WaitUntilAnswering(window)) << "the start has ended";
+    const SIZE client = ClientSize(window);
+    ASSERT_GT(client.cx, 368);
+    auto placed = [&](int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(window, id), &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    const RECT add = placed(IDC_CMD_ADDITION);
+    EXPECT_EQ(add.left, client.cx - 112);
+    EXPECT_EQ(add.top, client.cy - 26);
+    const RECT list = placed(IDC_LVW_PRAC_SOFT);
+    EXPECT_EQ(list.right, client.cx - 7);
+    EXPECT_EQ(list.bottom, client.cy - 129);
+    EXPECT_FALSE(Stored(L"Position", L"Width")) << "the normal size is not the maximised one";
+}
+
 TEST_F(Startup, SecondStartBringsTheEditorForwardAndEndsWithoutWriting) {
     e2e::Program first = e2e::Program::Start(L"TOLVANE.EXE", L"");
     HWND window = e2e::WaitForMainWindow(first.ProcessId(), kMainClass);

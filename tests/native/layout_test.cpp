@@ -34,7 +34,7 @@ void ExpectBox(const std::map<Control, Placement>& m, Control c, Box box) {
 
 TEST(MainLayout, DesignSizeGivesTheDesignedLayout) {
     auto m = ByControl(window::LayoutPass(window::MainWindowSteps(), 368, 226));
-    ASSERT_EQ(m.size(), 17u);
+    ASSERT_EQ(m.size(), 18u);
     ExpectBox(m, Control::linGray, {-8, 376, 0, 0});
     ExpectBox(m, Control::linWhite, {-8, 376, 1, 1});
     ExpectBox(m, Control::chkPractice, {256, 176, 89, 17});
@@ -42,6 +42,7 @@ TEST(MainLayout, DesignSizeGivesTheDesignedLayout) {
     ExpectBox(m, Control::optWindowState0, {120, 240, 975, 255});
     ExpectBox(m, Control::txtArgument, {96, 152, 265, 19});
     ExpectBox(m, Control::cmdAddition, {256, 200, 57, 25});
+    ExpectBox(m, Control::cmdChange, {316, 200, 47, 25});
     ExpectBox(m, Control::txtWorkingFolder, {96, 128, 265, 19});
     ExpectBox(m, Control::cmdReference, {296, 104, 65, 19});
     ExpectBox(m, Control::txtPracPath, {96, 104, 201, 19});
@@ -76,7 +77,7 @@ TEST(MainLayout, NegativeSizeStopsThePass) {
         {166, 300, Control::txtPracPath, false, 12},
         {167, 152, Control::lvwPracSoft, true, 13},
         {400, 100, Control::lvwPracSoft, true, 13},
-        {167, 153, Control::lblPracFile, true, 17},
+        {167, 153, Control::cmdChange, true, 18},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -86,7 +87,7 @@ TEST(MainLayout, NegativeSizeStopsThePass) {
         const Placement& last = placements.back();
         EXPECT_EQ(last.control, c.last);
         EXPECT_EQ(last.c.has_value(), c.hasWidth);
-        if (c.count < 17) {
+        if (c.count < 18) {
             EXPECT_FALSE(last.d.has_value());
             EXPECT_EQ(last.fontPoints, 0);
         }

@@ -54,11 +54,11 @@ TEST_F(DpiChange, LaysOutAgainAtTheNewDpiAndKeepsTheStoredSize) {
         LONG fontHeight, listFontHeight, firstColumn;
     };
     const Expected steps[] = {
-        {144, {552, 327}, {384, 288, 470, 326}, -19, -19, 150},
-        {96, {368, 218}, {256, 192, 313, 217}, -13, -13, 100},
+        {144, {552, 327}, {384, 288, 470, 326}, -19, -19, 135},
+        {96, {368, 218}, {256, 192, 313, 217}, -13, -13, 90},
     };
     ASSERT_EQ(ClientSize().cx, 368);
-    ASSERT_EQ(ListView_GetColumnWidth(List(), 0), 100);
+    ASSERT_EQ(ListView_GetColumnWidth(List(), 0), 90);
     for (const Expected& e : steps) {
         SCOPED_TRACE(e.dpi);
         ChangeDpi(e.dpi, e.client.cx, e.client.cy);

@@ -341,7 +341,10 @@ TEST_F(FileDrop, CaptionFollowsEditSaveNewAndOpen) {
     };
     const Step steps[] = {
         {"start", [] {}, L"Tolvane"},
-        {"add", [&] { SendMessageW(form->Control(Control::cmdAddition), BM_CLICK, 0, 0); }, L"*無題 - Tolvane"},
+        {"add", [&] {
+             SetWindowTextW(form->Control(Control::txtPracPath), L"C:\\added.exe");
+             SendMessageW(form->Control(Control::cmdAddition), BM_CLICK, 0, 0);
+         }, L"*無題 - Tolvane"},
         {"save as", [&] { command(IDM_FILE_SAVEAS); }, L"保存 & list.tvd - Tolvane"},
         {"drop a file", [&] { Drop({root_ + L"tool.exe"}); }, L"*保存 & list.tvd - Tolvane"},
         {"save", [&] { command(IDM_FILE_SAVE); }, L"保存 & list.tvd - Tolvane"},

@@ -113,8 +113,9 @@ protected:
 }  // namespace
 
 TEST_F(ListEditing, AddTakesTheFieldsAsTheyStand) {
+    Fields(L" A", L"", L"", 0, true);  // an empty path is refused (KeyboardEntry)
     PressAdd();
-    EXPECT_EQ(Row(0), (std::vector<std::wstring>{L"", L"", L"", L"普通", L"実行"}));
+    EXPECT_EQ(Row(0), (std::vector<std::wstring>{L" A", L"", L"", L"普通", L"実行"}));
     EXPECT_TRUE(form->list.ListChanged);
 
     Fields(L" C:\\b.exe ", L"C:\\", L"-a", 2, false);

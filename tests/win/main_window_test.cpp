@@ -89,8 +89,8 @@ TEST_F(MainWindow, FirstStartWritesTheVersionAndOpensAtTheDefaults) {
     EXPECT_EQ(outer.left, 80);  // 1200 twips at 96 DPI
     EXPECT_EQ(outer.top, 80);
     HWND list = Ctl(Control::lvwPracSoft);
-    const int widths[] = {100, 100, 20, 70, 50};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ListView_GetColumnWidth(list, i), widths[i]) << i;
+    const int widths[] = {90, 70, 20, 50, 40, 60};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(ListView_GetColumnWidth(list, i), widths[i]) << i;
     EXPECT_EQ(form->sortKey, 0);
     EXPECT_EQ(form->sortOrder, 0);
     EXPECT_TRUE(IsWindowVisible(form->hwnd));
@@ -122,7 +122,7 @@ TEST_F(MainWindow, StoredGeometryIsRestoredButNotTheWindowState) {
     EXPECT_EQ(outer.top, 200);
     EXPECT_FALSE(IsZoomed(form->hwnd));
     EXPECT_EQ(ListView_GetColumnWidth(Ctl(Control::lvwPracSoft), 2), 44);
-    EXPECT_EQ(ListView_GetColumnWidth(Ctl(Control::lvwPracSoft), 4), 50);
+    EXPECT_EQ(ListView_GetColumnWidth(Ctl(Control::lvwPracSoft), 4), 40);
     EXPECT_EQ(form->sortKey, 3);
     EXPECT_EQ(form->sortOrder, 1);
     // The restore itself wrote nothing back.
@@ -183,7 +183,13 @@ TEST_F(MainWindow, ResizeStopsAtTheMinimumAndWritesThatSize) {
         ExpectPlaced(Control::cmdReference, w - 72, h - 122, 65, 19);
         ExpectPlaced(Control::txtPracPath, 96, h - 122, w - 167, 19);
         ExpectPlaced(Control::lvwPracSoft, 8, 24, w - 15, h - 153);
-        ExpectPlaced(Control::lblPracPath, 16, h - 120, 81, 17);
+        ExpectPlaced(Control::cmdChange, w - 52, h - 26, 47, 25);  // the table's last step
+        // A label keeps its top and right edge; it may widen leftward to hold its text.
+        const RECT label = Placed(Control::lblPracPath);
+        EXPECT_EQ(label.top, h - 120);
+        EXPECT_EQ(label.bottom, h - 103);
+        EXPECT_EQ(label.right, 97);
+        EXPECT_LE(label.left, 16);
     }
     // What a drag of the border is limited by.
     MINMAXINFO info{};
@@ -310,10 +316,11 @@ TEST_F(MainWindow, MouseOverTheListSavesTheColumnWidths) {
     ListView_SetColumnWidth(list, 3, 33);
     MouseMoveOver(list, 20, 40);
     EXPECT_EQ(StoredValue(L"Position", L"PracPathWidth"), L"150");
-    EXPECT_EQ(StoredValue(L"Position", L"WorkingFolderWidth"), L"100");
+    EXPECT_EQ(StoredValue(L"Position", L"WorkingFolderWidth"), L"70");
     EXPECT_EQ(StoredValue(L"Position", L"ArgumentWidth"), L"20");
     EXPECT_EQ(StoredValue(L"Position", L"WindowStateWidth"), L"33");
-    EXPECT_EQ(StoredValue(L"Position", L"PracStateWidth"), L"50");
+    EXPECT_EQ(StoredValue(L"Position", L"PracStateWidth"), L"40");
+    EXPECT_EQ(StoredValue(L"Position", L"OptionsWidth"), L"60");
 }
 
 TEST_F(MainWindow, ControlsCarryTheirCaptionsAndScaledFonts) {
@@ -330,13 +337,22 @@ TEST_F(MainWindow, ControlsCarryTheirCaptionsAndScaledFonts) {
         {Control::optWindowState2, L"最小化(&U)"},   {Control::chkPractice, L"実行する(&A)"},
         {Control::cmdAddition, L"追加(&D)"},
     };
+    wchar_t change[32];
+    GetWindowTextW(Ctl(Control::cmdChange), change, 32);
+    EXPECT_STREQ(change, L"変更(&C)");
     for (const Case& c : cases) {
         wchar_t text[64];
         GetWindowTextW(Ctl(c.control), text, 64);
         EXPECT_STREQ(text, c.caption);
         LOGFONTW lf{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Ctl(c.control), WM_GETFONT, 0, 0)), sizeof lf, &lf);
-        EXPECT_EQ(lf.lfHeight, -13) << "10 points at 96 DPI";
+        // A label whose text is wider than any box it can have takes a smaller font (TextFit).
+        if (c.control == Control::lblWorkingFolder) {
+            EXPECT_LE(lf.lfHeight, -9) << "at most a third smaller";
+            EXPECT_GE(lf.lfHeight, -13) << "10 points at 96 DPI at most";
+        } else {
+            EXPECT_EQ(lf.lfHeight, -13) << "10 points at 96 DPI";
+        }
         EXPECT_EQ(lf.lfCharSet, SHIFTJIS_CHARSET);
     }
     wchar_t caption[32];

@@ -255,6 +255,7 @@ TEST_F(OptionCommands, TheDialogShowsTheOptionsRefusesSecondsOutOfRangeAndKeepsA
         wchar_t caption[32] = L"";
         GetWindowTextW(dialog, caption, 32);
         EXPECT_STREQ(caption, L"詳細設定");
+        EXPECT_EQ(Text(dialog, IDC_OPTIONS_ROW_COUNT), L"選択した 3 項目に設定します。");
         EXPECT_EQ(Text(dialog, IDC_OPTIONS_DELAY), L"5");
         EXPECT_TRUE(Checked(dialog, IDC_OPTIONS_WAIT_EXIT));
         EXPECT_EQ(Text(dialog, IDC_OPTIONS_LIMIT), L"90");
@@ -287,7 +288,7 @@ TEST_F(OptionCommands, TheDialogShowsTheOptionsRefusesSecondsOutOfRangeAndKeepsA
         Click(dialog, IDC_OPTIONS_IF_RUNNING_FRONT);
         Click(dialog, IDOK);
     };
-    const std::optional<EntryOptions> chosen = window::ShowEntryOptionsDialog(form->hwnd, kExitAdminSkip);
+    const std::optional<EntryOptions> chosen = window::ShowEntryOptionsDialog(form->hwnd, kExitAdminSkip, 3);
     RemoveWindowSubclass(form->hwnd, IdleWatch, 1);
     ASSERT_TRUE(looked);
     EXPECT_EQ(prompts.calls.size(), 2u);

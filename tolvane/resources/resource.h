@@ -220,6 +220,8 @@
 #define IDC_OPT_WINDOW_STATE_2 3013
 #define IDC_CHK_PRACTICE 3014
 #define IDC_CMD_ADDITION 3015
+// Writes the fields into the row being edited; shown only while one is.
+#define IDC_CMD_CHANGE 3020
 
 // Controls of the input box.
 #define IDC_INPUT_PROMPT 3101
@@ -243,3 +245,13 @@
 
 // Texts of the save, the recent files and the hand-over (1180-1199).
 #define IDS_SAVE_DISK_FULL 1180
+// How many rows the options dialog changes.
+#define IDC_OPTIONS_ROW_COUNT 3021
+
+// The keyboard's entry into the main window and what a row's options read as.
+#define IDS_CMD_CHANGE 1160
+#define IDS_EMPTY_PATH 1161
+#define IDS_CONFIRM_DUPLICATE 1162
+#define IDS_COL_OPTIONS 1163
+#define IDS_OPTIONS_ROW_COUNT 1164
+#define IDS_KEY_OPTIONS_WIDTH 1165

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/instance.h"
@@ -98,6 +99,18 @@ void RestoreSortSettings(window::FrmMain& form) {
     if (!orderKnown) WriteSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, form.sortOrder);
 }
 
+// The first show as the starter asks (a shortcut's 最大化 or 最小化), as Windows takes a process's
+// first ShowWindow; Wine would take it only for a window made visible. Never hidden: an editor
+// nobody can see could not be ended.
+int FirstShowCommand() {
+    static bool first = true;
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    const bool asked = std::exchange(first, false) && (info.dwFlags & STARTF_USESHOWWINDOW) && info.wShowWindow != SW_HIDE;
+    return asked ? info.wShowWindow : SW_SHOWNORMAL;
+}
+
 // What only the editor needs: the list view's class.
 void PrepareEditorThread() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
@@ -146,9 +159,12 @@ void RestoreMainWindow(window::FrmMain& form) {
     shell::SetAssociationCheck(form);
     window::RestoreWindowPosition(form);
     window::RefreshCaption(form);  // a file named on the command line is open by now
-    ShowWindow(form.hwnd, SW_SHOWNORMAL);
-    UpdateWindow(form.hwnd);
+    ShowWindow(form.hwnd, FirstShowCommand());
     form.startingUp = false;
+    // The first show may take another size than the one restored (a shortcut that starts the
+    // program maximised), and resizes were not laid out until now.
+    window::LayoutMainWindow(form);
+    UpdateWindow(form.hwnd);
 }
 
 void QuitProgram(unsigned exitCode) {

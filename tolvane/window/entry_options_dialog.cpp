@@ -125,9 +125,16 @@ bool TakeOptions(HWND dialog, EntryOptions& options) {
     return true;
 }
 
+void ShowRowCount(HWND dialog, size_t rows) {
+    std::wstring text = platform::LoadText(IDS_OPTIONS_ROW_COUNT);
+    if (const size_t at = text.find(L"%1"); at != std::wstring::npos) text.replace(at, 2, std::to_wstring(rows));
+    SetDlgItemTextW(dialog, IDC_OPTIONS_ROW_COUNT, text.c_str());
+}
+
 // What the dialog procedure works on; lives on the caller's stack.
 struct DialogState {
     EntryOptions options;
+    size_t rows;
     // A failure inside the procedure waits here until the dialog has ended: no exception may
     // cross the system's callback.
     std::exception_ptr failure;
@@ -157,6 +164,7 @@ INT_PTR CALLBACK OptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
             state = reinterpret_cast<DialogState*>(lParam);
             SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             ShowOptions(dialog, state->options);
+            ShowRowCount(dialog, state->rows);
             return TRUE;  // the focus to the first field
         }
         if (message == WM_COMMAND && state) return Command(dialog, *state, LOWORD(wParam));
@@ -170,12 +178,12 @@ INT_PTR CALLBACK OptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 }  // namespace
 
-std::optional<EntryOptions> ShowEntryOptionsDialog(HWND owner, const EntryOptions& shown) {
+std::optional<EntryOptions> ShowEntryOptionsDialog(HWND owner, const EntryOptions& shown, size_t rows) {
     if (Answerer()) return Answerer()(shown);
     // The editor registers the list view's classes at its start; the up-down is this dialog's own.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
-    DialogState state{shown, nullptr};
+    DialogState state{shown, rows, nullptr};
     const INT_PTR pressed = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ENTRY_OPTIONS), owner,
                                             OptionsProcedure, reinterpret_cast<LPARAM>(&state));
     if (state.failure) std::rethrow_exception(state.failure);

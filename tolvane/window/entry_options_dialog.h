@@ -12,7 +12,9 @@ namespace tolvane::window {
 // Shows the options modally over the owner; the chosen options on OK, nothing on Cancel. Out of
 // range seconds are refused on OK with a message and the focus in their field. With an answerer
 // installed, its answer instead. Throws failure 5 when the dialog cannot be shown.
-std::optional<launchlist::EntryOptions> ShowEntryOptionsDialog(HWND owner, const launchlist::EntryOptions& shown);
+// `rows` is how many rows the options go to, which the dialog tells.
+std::optional<launchlist::EntryOptions> ShowEntryOptionsDialog(HWND owner, const launchlist::EntryOptions& shown,
+                                                               size_t rows = 1);
 
 // Tests answer in the user's place: the options shown in, the chosen ones or nothing (Cancel) out.
 using EntryOptionsAnswerer = std::function<std::optional<launchlist::EntryOptions>(const launchlist::EntryOptions&)>;

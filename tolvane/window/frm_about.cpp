@@ -10,6 +10,7 @@
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/dpi_rules.h"
 #include "tolvane/window/layout_rules.h"
+#include "tolvane/window/text_fit.h"
 
 namespace tolvane::window {
 namespace {
@@ -32,7 +33,7 @@ constexpr ControlId kControls[] = {
 
 // What one showing needs: the owner's DPI and the fonts, released with the box.
 struct AboutShowing {
-    explicit AboutShowing(HWND owner) : dpi(platform::WindowDpi(owner)) {}
+    explicit AboutShowing(platform::Dpi ownerDpi) : dpi(ownerDpi) {}
     platform::Dpi dpi;
     platform::PointFonts fonts{platform::LoadText(IDS_FONT_FACE), SHIFTJIS_CHARSET, dpi.y};
 };
@@ -81,8 +82,8 @@ INT_PTR OnInit(HWND box, AboutShowing& showing) {
                                                IMAGE_ICON, 32, 32, LR_SHARED));
     SendDlgItemMessageW(box, IDC_IMG_ABOUT, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     SizeClientArea(box, {showing.dpi.x});
+    SetTexts(box);  // before the layout, which measures them
     LayoutAboutBox(box);
-    SetTexts(box);
     PlaceBox(box, showing.dpi);
     return TRUE;
 }
@@ -113,11 +114,14 @@ void LayoutAboutBox(HWND box) {
         if (p.fontPoints > 0 && showing != nullptr) {
             SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(showing->fonts.Get(p.fontPoints)), TRUE);
         }
+        // The texts beside the icon may use the box's width up to its right margin.
+        if (showing != nullptr && p.control != Control::imgAbout && p.control != Control::cmdOK)
+            FitLabel(control, showing->fonts, p.fontPoints, {scale.ToDevice(64), scale.ToDevice(kClientWidth - 8)});
     }
 }
 
-void ShowAboutBox(HWND owner) {
-    AboutShowing showing(owner);  // lives as long as this showing
+void ShowAboutBox(HWND owner, std::optional<platform::Dpi> dpi) {
+    AboutShowing showing(dpi.value_or(platform::WindowDpi(owner)));  // lives as long as this showing
     DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUT), owner, AboutProc,
                     reinterpret_cast<LPARAM>(&showing));
 }

@@ -60,6 +60,7 @@ const ControlSpec kControls[] = {
     {Control::optWindowState2, IDC_OPT_WINDOW_STATE_2, L"BUTTON", BS_AUTORADIOBUTTON, 0, IDS_OPT_MINIMISED},
     {Control::chkPractice, IDC_CHK_PRACTICE, L"BUTTON", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 0, IDS_CHK_PRACTICE},
     {Control::cmdAddition, IDC_CMD_ADDITION, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, IDS_CMD_ADDITION},
+    {Control::cmdChange, IDC_CMD_CHANGE, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, IDS_CMD_CHANGE},
 };
 
 // Mouse movement over these saves the window's position; over the list view the column
@@ -100,9 +101,10 @@ void CreateControls(FrmMain& form) {
     form.icons = std::make_unique<ListIcons>(list, form.hwnd);
     SendMessageW(form.Control(Control::optWindowState0), BM_SETCHECK, BST_CHECKED, 0);
     SendMessageW(form.Control(Control::chkPractice), BM_SETCHECK, BST_CHECKED, 0);
+    ShowWindow(form.Control(Control::cmdChange), SW_HIDE);  // until a row is being edited
 
     for (Control c : {Control::txtPracPath, Control::txtWorkingFolder, Control::txtArgument,
-                      Control::cmdAddition, Control::cmdReference}) {
+                      Control::cmdAddition, Control::cmdChange, Control::cmdReference}) {
         SetWindowSubclass(form.Control(c), MouseMoveSubclass, kSavesPosition, reinterpret_cast<DWORD_PTR>(&form));
     }
     for (HWND c : {list, ListView_GetHeader(list)})
@@ -137,6 +139,16 @@ bool OverFrame(const FrmMain& form, LPARAM lParam) {
     MapWindowPoints(nullptr, form.hwnd, reinterpret_cast<POINT*>(&frame), 2);
     POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     return PtInRect(&frame, pt) != FALSE;
+}
+
+// As a dialog does it: IsDialogMessage sends this for a label's access key (to the label, then
+// on to the next control), which a plain window would ignore.
+void NextControl(FrmMain& form, WPARAM wParam, LPARAM lParam) {
+    HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                 : GetNextDlgTabItem(form.hwnd, GetFocus(), wParam != 0);
+    if (target == nullptr || !IsChild(form.hwnd, target)) return;
+    SetFocus(target);
+    if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(target, EM_SETSEL, 0, -1);
 }
 
 LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -195,12 +207,14 @@ LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         case WM_CONTEXTMENU:
             // A right click on the list, or Shift+F10 (F10 still down); the context-menu key is
             // the list's own key (LVN_KEYDOWN), so its release must not open the menu again.
+            // From the keyboard the menu opens at the focused row, not where the mouse is.
             if (reinterpret_cast<HWND>(wParam) == form.Control(Control::lvwPracSoft)) {
-                POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
                 if (lParam == -1 && GetKeyState(VK_F10) >= 0) return 0;
-                if (lParam == -1) GetCursorPos(&at);
-                ShowListMenu(form, at);
+                ShowListMenu(form, lParam == -1 ? RowMenuPoint(form) : POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             }
+            return 0;
+        case WM_NEXTDLGCTL:
+            NextControl(form, wParam, lParam);
             return 0;
         case WM_CLOSE:  // the close box and Alt+F4: as Exit
             mnuFileExit_Click(form);
@@ -239,7 +253,10 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     if (form == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
     return startup::Guarded([&] {
         const LRESULT result = Dispatch(*form, hwnd, message, wParam, lParam);
-        if (MayChangeTheList(message)) RefreshCaption(*form);
+        if (MayChangeTheList(message)) {
+            RefreshCaption(*form);
+            if (form->hwnd != nullptr) ShowChangeButton(*form);
+        }
         return result;
     });
 }

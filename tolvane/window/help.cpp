@@ -41,7 +41,7 @@ void CallHelp(FrmMain& form, UINT htmlCommand, UINT winHelpCommand) {
 void mnuHelpIndex_Click(FrmMain& form) { CallHelp(form, HH_DISPLAY_TOC, HELP_FINDER); }
 void mnuHelpSearch_Click(FrmMain& form) { CallHelp(form, HH_DISPLAY_INDEX, HELP_PARTIALKEY); }
 void mnuHelponHelp_Click(FrmMain& form) { CallHelp(form, HH_DISPLAY_SEARCH, HELP_HELPONHELP); }
-void mnuHelpAbout_Click(FrmMain& form) { ShowAboutBox(form.hwnd); }
+void mnuHelpAbout_Click(FrmMain& form) { ShowAboutBox(form.hwnd, form.dpi); }
 
 void QuitHelp(const FrmMain& form) {
     platform::CloseAllHtmlHelp();

@@ -36,6 +36,8 @@ constexpr std::array kMainSteps{
     Step{C::lblWorkingFolder, K::Control, N(0), H(-96), N(97), N(17), 10},
     Step{C::lblPracPath, K::Control, N(16), H(-120), N(81), N(17), 10},
     Step{C::lblPracFile, K::Control, N(8), N(8), N(73), N(17), 10},
+    // Beside 追加, shown while a row is being edited.
+    Step{C::cmdChange, K::Control, W(-52), H(-26), N(47), N(25), 10},
 };
 
 // frmAbout has a fixed client area of 274 × 154.

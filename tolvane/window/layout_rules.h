@@ -14,7 +14,7 @@ enum class Control : uint8_t {
     linGray, linWhite, chkPractice, fraWindowState,
     optWindowState0, optWindowState1, optWindowState2,
     txtArgument, cmdAddition, txtWorkingFolder, cmdReference, txtPracPath, lvwPracSoft,
-    lblArgument, lblWorkingFolder, lblPracPath, lblPracFile,
+    lblArgument, lblWorkingFolder, lblPracPath, lblPracFile, cmdChange,
     // frmAbout
     imgAbout, lblTitle, lblVersion, lblCopyright, lblAll, cmdOK,
 };

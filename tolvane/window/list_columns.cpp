@@ -18,14 +18,18 @@ struct Column {
     UINT widthKey;
     double defaultWidth;
 };
-// In list order: path, working folder, arguments, window state, run state.
+// In list order: path, working folder, arguments, window state, run state, start options.
+// The first start's widths leave the options in sight in the window's first size, beside a
+// vertical scroll bar too.
 constexpr Column kColumns[] = {
-    {IDS_COL_FILE_PATH, IDS_KEY_PRAC_PATH_WIDTH, 100},
-    {IDS_COL_WORKING_FOLDER, IDS_KEY_WORKING_FOLDER_WIDTH, 100},
+    {IDS_COL_FILE_PATH, IDS_KEY_PRAC_PATH_WIDTH, 90},
+    {IDS_COL_WORKING_FOLDER, IDS_KEY_WORKING_FOLDER_WIDTH, 70},
     {IDS_COL_ARGUMENT, IDS_KEY_ARGUMENT_WIDTH, 20},
-    {IDS_COL_WINDOW_STATE, IDS_KEY_WINDOW_STATE_WIDTH, 70},
-    {IDS_COL_PRAC_STATE, IDS_KEY_PRAC_STATE_WIDTH, 50},
+    {IDS_COL_WINDOW_STATE, IDS_KEY_WINDOW_STATE_WIDTH, 50},
+    {IDS_COL_PRAC_STATE, IDS_KEY_PRAC_STATE_WIDTH, 40},
+    {IDS_COL_OPTIONS, IDS_KEY_OPTIONS_WIDTH, 60},
 };
+static_assert(std::size(kColumns) == kOptionsColumn + 1);
 }  // namespace
 
 void CreateListColumns(HWND listView, DpiScale scale) {

@@ -1,10 +1,13 @@
 #pragma once
-// The five columns of lvwPracSoft and their stored widths.
+// The six columns of lvwPracSoft and their stored widths.
 #include <windows.h>
 
 #include "tolvane/window/dpi_rules.h"
 
 namespace tolvane::window {
+
+// The last column reads out each row's start options; the five before it are the sort keys.
+inline constexpr int kOptionsColumn = 5;
 
 // Widths are stored in design units (96 DPI pixels) and shown scaled to the window's DPI.
 void CreateListColumns(HWND listView, DpiScale scale);

@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/settings_keys.h"
+#include "tolvane/window/list_columns.h"
 #include "tolvane/window/list_icons.h"
 #include "tolvane/window/list_selection.h"
 #include "tolvane/window/list_view.h"
@@ -55,6 +56,26 @@ LRESULT CALLBACK EnterKeySubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             break;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// The fields show the entry as it is: adding them would make a second, equal row.
+bool SameAsFields(const FrmMain& form, const launchlist::LaunchEntry& entry) {
+    const launchlist::LaunchEntry fields = EntryOfFields(form);
+    return fields.PracPath == entry.PracPath && fields.WorkingFolder == entry.WorkingFolder &&
+           fields.Argument == entry.Argument && fields.WindowState == entry.WindowState &&
+           fields.PracState == entry.PracState;
+}
+
+// The list shows where its focus is: with no row focused, the first row takes the focus
+// (not the selection), so its focus mark shows and the arrow keys start from it.
+void MarkListFocus(FrmMain& form) {
+    HWND list = ListOf(form);
+    if (form.list.Count() == 0 || ListView_GetNextItem(list, -1, LVNI_FOCUSED) >= 0) return;
+    form.placingSelection = true;
+    ListView_SetItemState(list, 0, LVIS_FOCUSED, LVIS_FOCUSED);
+    form.placingSelection = false;
+    // The keyboard brought the focus here: let the list draw its focus mark.
+    SendMessageW(list, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 void DeleteWithQuestion(FrmMain& form) {
@@ -104,6 +125,18 @@ launchlist::LaunchEntry EntryOfFields(const FrmMain& form) {
 }
 
 void cmdAddition_Click(FrmMain& form) {
+    // A row needs something to start: say so rather than add a row that can only fail.
+    if (WindowText(form.Control(Control::txtPracPath)).find_first_not_of(L" \t\u3000") == std::wstring::npos) {
+        platform::ShowTextMessage(form.hwnd, IDS_EMPTY_PATH, MB_OK | MB_ICONEXCLAMATION);
+        SetFocus(form.Control(Control::txtPracPath));
+        return;
+    }
+    // 追加 always adds; while a row is being edited, an unchanged copy of it is asked about,
+    // since 変更 was the likelier wish.
+    if (const std::optional<size_t> marked = form.list.Marked(); marked && SameAsFields(form, form.list.At(*marked)) &&
+        platform::ShowTextMessage(form.hwnd, IDS_CONFIRM_DUPLICATE, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return;
+    }
     HWND list = ListOf(form);
     // After the chosen row in the launch order, or last; the new row is chosen then, so that
     // rows added one after another keep the order they were added in.
@@ -133,12 +166,9 @@ void lvwPracSoft_ItemClick(FrmMain& form, int row) {
 
 void lvwPracSoft_KeyDown(FrmMain& form, WORD keyCode) {
     switch (keyCode) {
-        case VK_APPS: {
-            POINT at;
-            GetCursorPos(&at);
-            ShowListMenu(form, at);
+        case VK_APPS:
+            ShowListMenu(form, RowMenuPoint(form));
             break;
-        }
         case VK_DELETE:
             DeleteWithQuestion(form);
             break;
@@ -237,15 +267,21 @@ bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
         case NM_CUSTOMDRAW:
             result = RowCustomDraw(form, reinterpret_cast<NMLVCUSTOMDRAW&>(header));
             return true;
+        case NM_SETFOCUS:
+            MarkListFocus(form);
+            return true;
         case NM_DBLCLK:
             BeginEditingRow(form, reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
             return true;
         case LVN_KEYDOWN:
             lvwPracSoft_KeyDown(form, reinterpret_cast<NMLVKEYDOWN&>(header).wVKey);
             return true;
-        case LVN_COLUMNCLICK:
-            lvwPracSoft_ColumnClick(form, reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
+        case LVN_COLUMNCLICK: {
+            // The options' column is there to be read; the sort keys are the first five columns.
+            const int column = reinterpret_cast<NMLISTVIEW&>(header).iSubItem;
+            if (column < kOptionsColumn) lvwPracSoft_ColumnClick(form, column);
             return true;
+        }
     }
     return false;
 }

@@ -63,6 +63,7 @@ std::wstring CellText(const launchlist::LaunchEntry& entry, int column) {
             return label ? platform::LoadText(*label) : std::wstring();
         }
         case 4: return platform::LoadText(launchlist::RunStateLabelId(entry.PracState));
+        case 5: return OptionsSummary(entry.Options, ProgramOptionTexts());
     }
     return {};
 }

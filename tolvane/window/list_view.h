@@ -10,7 +10,7 @@
 
 namespace tolvane::window {
 
-// The text a cell of the row shows (column 0 to 4).
+// The text a cell of the row shows (column 0 to 4; 5 the start options' summary).
 std::wstring CellText(const launchlist::LaunchEntry& entry, int column);
 // The row's start options for its tip, with the wait's limit; empty without any.
 std::wstring OptionsTip(const launchlist::LaunchEntry& entry);

@@ -44,6 +44,7 @@ const Command kCommands[] = {
     {IDM_POPUP_RUN_STATE, mnuRightClickPopupRunState_Click},
     {IDM_POPUP_OPTIONS, mnuRightClickPopupOptions_Click},
     {IDC_CMD_ADDITION, cmdAddition_Click},
+    {IDC_CMD_CHANGE, mnuRightClickPopupChange_Click},
     {IDC_CMD_REFERENCE, paths::cmdReference_Click},
     {IDM_EDIT_PASTE, mnuEditPaste_Click},
     {IDM_VIEW_FILE_ORDER, mnuViewFileOrder_Click},

@@ -9,6 +9,7 @@
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/geometry_rules.h"
 #include "tolvane/window/list_columns.h"
+#include "tolvane/window/text_fit.h"
 
 namespace tolvane::window {
 namespace {
@@ -132,6 +133,25 @@ struct ScreenFacts {
     ScreenFacts& operator=(const ScreenFacts&) = delete;
 };
 
+// The labels' design font, as the table sets it.
+constexpr double kLabelPoints = 10;
+// A push button's edge and focus mark around its text, in design units.
+constexpr int kButtonTextMargin = 3;
+
+// Each label's text on one line and whole: the right-aligned ones may reach the window's left
+// edge, the list's caption the window's right margin.
+void FitLabels(FrmMain& form) {
+    const int right = static_cast<int>(ClientSize(form.hwnd).cx) - form.Scale().ToDevice(8);
+    for (Control c : {Control::lblPracPath, Control::lblWorkingFolder, Control::lblArgument, Control::lblPracFile})
+        FitLabel(form.Control(c), form.fonts, kLabelPoints, {0, right});
+    // 変更 has no room beside 追加 to grow into.
+    RECT change{};
+    GetWindowRect(form.Control(Control::cmdChange), &change);
+    MapWindowPoints(nullptr, form.hwnd, reinterpret_cast<POINT*>(&change), 2);
+    FitLabel(form.Control(Control::cmdChange), form.fonts, kLabelPoints, {change.left, change.right},
+             form.Scale().ToDevice(kButtonTextMargin));
+}
+
 }  // namespace
 
 void PlaceControl(FrmMain& form, HWND control, int16_t left, int16_t top,
@@ -160,6 +180,7 @@ void LayoutMainWindow(FrmMain& form) {
                 break;
         }
     }
+    FitLabels(form);
 }
 
 void ResizeMainWindow(FrmMain& form) {

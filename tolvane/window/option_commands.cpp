@@ -34,7 +34,7 @@ void mnuRightClickPopupOptions_Click(FrmMain& form) {
         MessageBeep(MB_OK);
         return;
     }
-    const std::optional<EntryOptions> chosen = ShowEntryOptionsDialog(form.hwnd, form.list.At(*leading).Options);
+    const std::optional<EntryOptions> chosen = ShowEntryOptionsDialog(form.hwnd, form.list.At(*leading).Options, selected.size());
     if (!chosen) return;
     // OK on what every row already has changes nothing.
     if (std::all_of(selected.begin(), selected.end(), [&](size_t row) { return form.list.At(row).Options == *chosen; }))

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -54,12 +55,14 @@ void BeginEditingRow(FrmMain& form, int row) {
     form.list.Mark(static_cast<size_t>(row));
     RedrawRow(form, was);
     RedrawRow(form, form.list.Marked());
+    ShowChangeButton(form);
 }
 
 void EndEditingRow(FrmMain& form) {
     const std::optional<size_t> was = form.list.Marked();
     form.list.Mark(std::nullopt);
     RedrawRow(form, was);
+    ShowChangeButton(form);
 }
 
 void mnuRightClickPopupChange_Click(FrmMain& form) {
@@ -114,6 +117,30 @@ void ShowListMenu(FrmMain& form, POINT at) {
     const UINT view = form.sortedView ? IDM_VIEW_SORT_PATH + static_cast<UINT>(form.sortKey) : IDM_VIEW_FILE_ORDER;
     CheckMenuRadioItem(menu, IDM_VIEW_FILE_ORDER, IDM_VIEW_SORT_RUN_STATE, view, MF_BYCOMMAND);
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, form.hwnd, nullptr);
+}
+
+POINT RowMenuPoint(const FrmMain& form) {
+    HWND list = ListOf(form);
+    const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+    RECT row{};
+    POINT at{0, 0};
+    if (focused >= 0 && ListView_GetItemRect(list, focused, &row, LVIR_LABEL)) {
+        RECT client{};
+        GetClientRect(list, &client);
+        // Below the row's text; a row scrolled out of sight opens it at the list's edge.
+        at = {std::clamp(row.left, client.left, client.right), std::clamp(row.bottom, client.top, client.bottom)};
+    }
+    ClientToScreen(list, &at);
+    return at;
+}
+
+void ShowChangeButton(FrmMain& form) {
+    HWND button = form.Control(Control::cmdChange);
+    const bool editing = form.list.Marked().has_value();
+    if ((IsWindowVisible(button) != FALSE) == editing) return;
+    // The focus leaves the button before it hides, to the field it writes from.
+    if (!editing && GetFocus() == button) SetFocus(form.Control(Control::txtPracPath));
+    ShowWindow(button, editing ? SW_SHOWNA : SW_HIDE);
 }
 
 }  // namespace tolvane::window

@@ -21,5 +21,10 @@ void mnuRightClickPopupMoveDown_Click(FrmMain& form);
 
 // The list's context menu at a point on the screen, its items enabled for the selection.
 void ShowListMenu(FrmMain& form, POINT at);
+// Where the keyboard opens that menu: at the focused row, else at the list's corner (screen).
+POINT RowMenuPoint(const FrmMain& form);
+
+// The 変更 button shows while a row is being edited, and only then.
+void ShowChangeButton(FrmMain& form);
 
 }  // namespace tolvane::window
