@@ -1394,11 +1394,14 @@ TEST_F(Batch, BringToFrontThatCannotBeDoneIsNamedAndHoldsNothing) {
         HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
         PostMessageW(listView, WM_KEYDOWN, VK_F5, 1);
         PostMessageW(listView, WM_KEYUP, VK_F5, 0xC0000001);
-        const auto summary = WaitForSummary(editor.ProcessId());
-        ASSERT_TRUE(summary) << "the editor is held";
+        // The editor's run is a process of its own, which shows the summary.
+        const auto summary = WaitForSummary(0);
+        ASSERT_TRUE(summary) << "the run is held";
         EXPECT_EQ(summary->text, expected + c.reason);
         ASSERT_TRUE(e2e::Press(summary->window, IDOK));
         ASSERT_TRUE(e2e::WaitUntilGone(summary->window));
+        EXPECT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return IsWindowEnabled(window) != FALSE; }))
+            << "the editor takes the keyboard again once its run is over";
         EXPECT_TRUE(e2e::WaitUntilAnswering(window));
         editor.Kill();
     }
