@@ -31,6 +31,12 @@ foreach(_rule ${TOLVANE_RULES_SOURCES})
 endforeach()
 add_library(tolvane_core_code STATIC ${_core_sources})
 target_link_libraries(tolvane_core_code PUBLIC tolvane_platform uuid gdi32)
+# The 32-bit program's size goal (1 MiB): its window, shell and start code is built for size;
+# the platform-free rules, where large lists are sorted, read and written, keep -O2.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_compile_options(tolvane_core_code PRIVATE -Os)
+  target_compile_options(tolvane_platform PRIVATE -Os)
+endif()
 # The shell's libraries. The tests, benchmarks and tools import them at their start; the program
 # at their first use (delay_import.cmake), so a batch run loads only what it needs.
 set(_shell_libraries comctl32 comdlg32 shell32 shlwapi ole32)
