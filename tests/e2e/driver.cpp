@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "tolvane/resources/resource.h"
+
 namespace e2e {
 namespace {
 
@@ -350,9 +352,13 @@ bool WaitUntilAnswering(HWND window, DWORD timeoutMs) {
 std::optional<MessageBoxInfo> WaitForMessageBox(DWORD processId, DWORD timeoutMs) {
     HWND box = nullptr;
     PollUntil(timeoutMs, [&] {
-        const auto boxes = FindTopLevelWindows(processId, L"#32770");
-        box = boxes.empty() ? nullptr : boxes.front();
-        return box != nullptr;
+        // A long run's progress window is a dialog too, and no box anyone answers.
+        for (HWND found : FindTopLevelWindows(processId, L"#32770")) {
+            if (GetDlgItem(found, IDC_PROGRESS_TEXT) != nullptr) continue;
+            box = found;
+            return true;
+        }
+        return false;
     });
     if (!box) return std::nullopt;
     const HWND text = GetDlgItem(box, 0xFFFF);

@@ -93,6 +93,7 @@ struct MessageBoxInfo {
     std::wstring text;  // the static control 0xFFFF
 };
 // The first message box of the process (0: of any process, e.g. the help engine's own box).
+// A run's progress window, a dialog too, is no message box: it is passed over.
 std::optional<MessageBoxInfo> WaitForMessageBox(DWORD processId,
                                                 DWORD timeoutMs = kDefaultTimeoutMs);
 // Presses a button of the box (IDOK, IDYES, IDNO, IDCANCEL, ...); false when it has no such
