@@ -20,6 +20,8 @@ std::wstring LoadText(UINT id) {
     return std::wstring(entry + 1, *entry);
 }
 
+std::wstring LoadText(UINT id, const std::vector<std::wstring>& inserts) { return FillInserts(LoadText(id), inserts); }
+
 std::wstring FillInserts(std::wstring_view text, const std::vector<std::wstring>& inserts) {
     std::wstring out;
     bool leftOut = false;

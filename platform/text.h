@@ -8,6 +8,8 @@ namespace platform {
 
 // A text of the program's string table.
 std::wstring LoadText(UINT id);
+// A text of the string table with its inserts ("%1", ...) filled as FillInserts does.
+std::wstring LoadText(UINT id, const std::vector<std::wstring>& inserts);
 // The system's description of a Win32 error code, its inserts ("%1", "%2", ...) filled with these
 // texts in turn (usually the path concerned); an insert without a text is left out, so that
 // no raw "%1" reaches the user.

@@ -97,15 +97,7 @@ protected:
     }
 
     // A real click on the header item, as the mouse gives it.
-    void ClickHeader(int column) {
-        HWND header = ListView_GetHeader(List());
-        RECT r;
-        Header_GetItemRect(header, column, &r);
-        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageW(header, WM_LBUTTONUP, 0, at);
-        Pump();
-    }
+    void ClickHeader(int column) { testsupport::ClickListHeader(*form, column); }
 
     bool Checked(Control c) { return SendMessageW(Ctl(c), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 };

@@ -101,14 +101,14 @@ void ListTest::Load(std::vector<tolvane::launchlist::LaunchEntry> rows) {
     form->list.ListChanged = false;
 }
 
-void ListTest::ClickHeader(int column) {
-    HWND header = ListView_GetHeader(List());
+void ClickListHeader(const tolvane::window::FrmMain& form, int column) {
+    HWND header = ListView_GetHeader(form.Control(tolvane::window::Control::lvwPracSoft));
     RECT r;
     Header_GetItemRect(header, column, &r);
     const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(header, WM_LBUTTONUP, 0, at);
-    Pump();
+    PumpAsTheProgram(form);
 }
 
 void ListTest::Select(std::initializer_list<int> rows) {

@@ -26,6 +26,9 @@ void ClearSettings();
 // Dispatches what is queued as the program's own loop does: accelerators, then the dialog keys.
 void PumpAsTheProgram(const tolvane::window::FrmMain& form);
 
+// A click on the list's column header, as the mouse gives it, through the program's loop.
+void ClickListHeader(const tolvane::window::FrmMain& form, int column);
+
 // A test on the main window, with settings of its own that it leaves empty.
 class FormTest : public testing::Test {
 protected:
@@ -48,8 +51,7 @@ protected:
     void Load(std::vector<tolvane::launchlist::LaunchEntry> rows);
     // These rows selected, the first of them focused.
     void Select(std::initializer_list<int> rows);
-    // A click on the list's column header, through the program's loop.
-    void ClickHeader(int column);
+    void ClickHeader(int column) { ClickListHeader(*form, column); }
 };
 
 std::optional<std::wstring> StoredValue(const std::wstring& section, const std::wstring& key);

@@ -138,12 +138,7 @@ std::wstring SearchedProgram(const std::wstring& name) {
     return found;
 }
 
-std::wstring TooLongReason() {
-    std::wstring text = platform::LoadText(IDS_START_TOO_LONG);
-    const size_t mark = text.find(L"%1");
-    if (mark != std::wstring::npos) text.replace(mark, 2, std::to_wstring(kMaxShellText));
-    return text;
-}
+std::wstring TooLongReason() { return platform::LoadText(IDS_START_TOO_LONG, {std::to_wstring(kMaxShellText)}); }
 
 StartPlan PlanTarget(const std::wstring& verb, const std::wstring& expanded, const EntryTarget& target,
                      std::wstring& workingFolder, const std::wstring& arguments) {

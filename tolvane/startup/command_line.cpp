@@ -42,12 +42,6 @@ LONG WINAPI EndWithCrashCode(EXCEPTION_POINTERS* exception) {
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
-std::wstring WithInsert(UINT textId, const std::wstring& insert) {
-    std::wstring text = platform::LoadText(textId);
-    const size_t mark = text.find(L"%1");
-    if (mark != std::wstring::npos) text.replace(mark, 2, insert);
-    return text;
-}
 
 }  // namespace
 
@@ -63,7 +57,7 @@ void RunWithoutEditor(const CommandLine& command) {
     if (!paths::PathExists(command.name, true, false)) {
         // A shortcut or a logon start of a moved list would otherwise end without a word.
         const std::wstring text = command.name.empty() ? platform::LoadText(IDS_BATCH_NO_LIST_NAMED)
-                                                       : WithInsert(IDS_BATCH_LIST_MISSING, command.name);
+                                                       : platform::LoadText(IDS_BATCH_LIST_MISSING, {command.name});
         platform::ShowMessage(owner.get(), text, platform::LoadText(IDS_PRODUCT),
                               MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
         QuitProgram(kExitNoDataFile);

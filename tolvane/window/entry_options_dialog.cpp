@@ -126,9 +126,7 @@ bool TakeOptions(HWND dialog, EntryOptions& options) {
 }
 
 void ShowRowCount(HWND dialog, size_t rows) {
-    std::wstring text = platform::LoadText(IDS_OPTIONS_ROW_COUNT);
-    if (const size_t at = text.find(L"%1"); at != std::wstring::npos) text.replace(at, 2, std::to_wstring(rows));
-    SetDlgItemTextW(dialog, IDC_OPTIONS_ROW_COUNT, text.c_str());
+    SetDlgItemTextW(dialog, IDC_OPTIONS_ROW_COUNT, platform::LoadText(IDS_OPTIONS_ROW_COUNT, {std::to_wstring(rows)}).c_str());
 }
 
 // What the dialog procedure works on; lives on the caller's stack.

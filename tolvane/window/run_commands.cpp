@@ -143,10 +143,7 @@ void RunFromEditor(FrmMain& form, const std::vector<launchlist::LaunchEntry>& en
     if (code && *code > startup::kExitCancelled) {
         wchar_t hex[16];
         std::swprintf(hex, std::size(hex), L"0x%08lX", static_cast<unsigned long>(*code));
-        std::wstring text = platform::LoadText(IDS_EDITOR_RUN_CRASHED);
-        const size_t mark = text.find(L"%1");
-        if (mark != std::wstring::npos) text.replace(mark, 2, hex);
-        platform::ShowMessage(form.hwnd, text, platform::LoadText(IDS_PRODUCT), MB_OK | MB_ICONERROR);
+        platform::ShowMessage(form.hwnd, platform::LoadText(IDS_EDITOR_RUN_CRASHED, {hex}), platform::LoadText(IDS_PRODUCT), MB_OK | MB_ICONERROR);
     }
 }
 
