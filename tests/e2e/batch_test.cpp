@@ -112,6 +112,18 @@ bool WaitForShownPaths(HWND window, const std::vector<std::wstring>& expected) {
     return ShownPaths(window) == expected;
 }
 
+// The editor's window once the user has added the row C:\ADDED.EXE to its list of C:\FIRST.EXE;
+// nullptr when it did not come to that.
+HWND WithAnAddedRow(const e2e::Program& editor) {
+    HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
+    if (window == nullptr) return nullptr;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(GetDlgItem(window, IDC_TXT_PRAC_PATH), WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>(L"C:\\ADDED.EXE"), SMTO_ABORTIFHUNG, 5000, &ignored);
+    e2e::PostCommand(window, IDC_CMD_ADDITION);
+    return WaitForShownPaths(window, {L"C:\\ADDED.EXE", L"C:\\FIRST.EXE"}) ? window : nullptr;
+}
+
 const e2e::ProbeRecord* FindRecord(const std::vector<e2e::ProbeRecord>& records, const std::wstring& tail) {
     auto it = std::find_if(records.begin(), records.end(),
                            [&](const e2e::ProbeRecord& r) { return EndsWith(r.commandLine, tail); });
@@ -402,15 +414,9 @@ TEST_F(Batch, AChangedListIsOfferedForSavingBeforeAHandedFileOpens) {
     const std::wstring handed =
         DataFile(L"handed.tvd", {{L"C:\\HANDED.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
     e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + first + L"\"");
-    HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
+    const HWND window = WithAnAddedRow(editor);
     ASSERT_NE(window, nullptr);
-    // The user adds a row.
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(GetDlgItem(window, IDC_TXT_PRAC_PATH), WM_SETTEXT, 0,
-                        reinterpret_cast<LPARAM>(L"C:\\ADDED.EXE"), SMTO_ABORTIFHUNG, 5000, &ignored);
-    e2e::PostCommand(window, IDC_CMD_ADDITION);
     const std::vector<std::wstring> changed = {L"C:\\ADDED.EXE", L"C:\\FIRST.EXE"};
-    ASSERT_TRUE(WaitForShownPaths(window, changed));
 
     const struct {
         int answer;
@@ -440,14 +446,9 @@ TEST_F(Batch, HandOversOfADeviceAndOfABurstLeaveAChangedList) {
     const std::wstring first =
         DataFile(L"first.tvd", {{L"C:\\FIRST.EXE", L"", L"", launchlist::kNormal, launchlist::kRun}});
     e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + first + L"\"");
-    HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
+    const HWND window = WithAnAddedRow(editor);
     ASSERT_NE(window, nullptr);
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(GetDlgItem(window, IDC_TXT_PRAC_PATH), WM_SETTEXT, 0,
-                        reinterpret_cast<LPARAM>(L"C:\\ADDED.EXE"), SMTO_ABORTIFHUNG, 5000, &ignored);
-    e2e::PostCommand(window, IDC_CMD_ADDITION);
     const std::vector<std::wstring> changed = {L"C:\\ADDED.EXE", L"C:\\FIRST.EXE"};
-    ASSERT_TRUE(WaitForShownPaths(window, changed));
 
     for (const wchar_t* device : {L"NUL", L"CON"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(device)));

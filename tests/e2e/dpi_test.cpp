@@ -9,6 +9,7 @@
 
 #include "platform/registry.h"
 #include "tests/e2e/driver.h"
+#include "tests/screen_dpi.h"
 #include "tolvane/resources/about.h"
 #include "tolvane/resources/resource.h"
 
@@ -16,47 +17,6 @@ namespace {
 
 const wchar_t kMainClass[] = L"TolvaneMainWindow";
 const wchar_t kNode[] = L"Software\\VB and VBA Program Settings\\Morvik";
-const wchar_t kDesktop[] = L"Control Panel\\Desktop";
-
-// Sets the screen's DPI for programs started from now on and puts back what was there when it
-// goes, also when the test fails: the other tests assume 96.
-class ScreenDpiSetting {
-public:
-    explicit ScreenDpiSetting(DWORD dpi) {
-        if (platform::OpenKey(HKEY_CURRENT_USER, kDesktop, KEY_QUERY_VALUE, key_) != ERROR_SUCCESS) {
-            platform::CreateKey(HKEY_CURRENT_USER, kDesktop, key_);
-        }
-        DWORD value = 0, size = sizeof value, type = 0;
-        if (RegQueryValueExW(key_.get(), L"LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-                ERROR_SUCCESS &&
-            type == REG_DWORD) {
-            old_ = value;
-        }
-        platform::UniqueKey writable;
-        platform::OpenKey(HKEY_CURRENT_USER, kDesktop, KEY_SET_VALUE, writable);
-        key_ = std::move(writable);
-        Write(dpi);
-    }
-    ~ScreenDpiSetting() {
-        if (old_) {
-            Write(*old_);
-        } else {
-            RegDeleteValueW(key_.get(), L"LogPixels");
-        }
-    }
-    ScreenDpiSetting(const ScreenDpiSetting&) = delete;
-    ScreenDpiSetting& operator=(const ScreenDpiSetting&) = delete;
-    bool Written() const { return written_; }
-
-private:
-    void Write(DWORD dpi) {
-        written_ = RegSetValueExW(key_.get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
-                                  sizeof dpi) == ERROR_SUCCESS;
-    }
-    platform::UniqueKey key_;
-    std::optional<DWORD> old_;
-    bool written_ = false;
-};
 
 struct Child {
     int id;
@@ -162,7 +122,7 @@ protected:
 // The first start's window is the design scaled by 1.5, its About box too; a stored size, in
 // 96 DPI pixels, opens scaled the same way, every control whole.
 TEST_F(Dpi144, TheDesignScaledByOneAndAHalf) {
-    ScreenDpiSetting dpi(144);
+    testscreen::ScreenDpiSetting dpi(144);
     ASSERT_TRUE(dpi.Written());
     {
         e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"");

@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "platform/window.h"
+#include "tests/screen_dpi.h"
 #include "tests/win/support.h"
 #include "tolvane/resources/about.h"
 #include "tolvane/resources/resource.h"
@@ -82,36 +83,6 @@ LRESULT CALLBACK IdleWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
-
-// Sets the screen's DPI for processes started from now on, and puts back what was there.
-class ScreenDpiSetting {
-public:
-    explicit ScreenDpiSetting(DWORD dpi) {
-        platform::CreateKey(HKEY_CURRENT_USER, L"Control Panel\\Desktop", key_);
-        DWORD value = 0, size = sizeof value, type = 0;
-        if (RegQueryValueExW(key_.get(), L"LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-                ERROR_SUCCESS &&
-            type == REG_DWORD)
-            old_ = value;
-        Write(dpi);
-    }
-    ~ScreenDpiSetting() {
-        if (old_) {
-            Write(*old_);
-        } else {
-            RegDeleteValueW(key_.get(), L"LogPixels");
-        }
-    }
-    ScreenDpiSetting(const ScreenDpiSetting&) = delete;
-    ScreenDpiSetting& operator=(const ScreenDpiSetting&) = delete;
-
-private:
-    void Write(DWORD dpi) {
-        RegSetValueExW(key_.get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-    }
-    platform::UniqueKey key_;
-    std::optional<DWORD> old_;
-};
 
 }  // namespace
 
@@ -188,7 +159,7 @@ TEST(TextFit, LabelsFitAtFourDpis) {
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     for (DWORD dpi : {96u, 120u, 144u, 192u}) {
         SCOPED_TRACE(testing::Message() << dpi << " DPI");
-        const ScreenDpiSetting setting(dpi);
+        const testscreen::ScreenDpiSetting setting(dpi);
         SetEnvironmentVariableW(kDpiVariable, std::to_wstring(dpi).c_str());
         std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=TextFit.LabelsFitAtTheScreensDpi";
         STARTUPINFOW startup{};
