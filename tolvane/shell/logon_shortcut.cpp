@@ -53,14 +53,13 @@ LinkCache& Cache() {
     return cache;
 }
 
-// The list the shortcut runs in batch mode with this program (empty: none), from the cache while
-// the file's time and size are those it was read with.
-const std::wstring& ListOfLink(const std::wstring& linkPath, const FILETIME& written, ULONGLONG size) {
+// What the shortcut runs (its `list` empty: no list in batch mode with this program), from the
+// cache while the file's time and size are those it was read with.
+const ReadLink& ReadOfLink(const std::wstring& linkPath, const FILETIME& written, ULONGLONG size) {
     LinkCache& cache = Cache();
     const auto known = cache.links.find(linkPath);
-    if (known != cache.links.end() && known->second.written.dwLowDateTime == written.dwLowDateTime &&
-        known->second.written.dwHighDateTime == written.dwHighDateTime && known->second.size == size)
-        return known->second.list;
+    if (known != cache.links.end() && CompareFileTime(&known->second.written, &written) == 0 && known->second.size == size)
+        return known->second;
     ++cache.reads;
     ReadLink read{written, size, {}};
     const std::optional<ShortcutTarget> target = ReadShortcut(linkPath);
@@ -68,7 +67,7 @@ const std::wstring& ListOfLink(const std::wstring& linkPath, const FILETIME& wri
         const startup::CommandLine command = startup::ParseCommandLine(target->arguments);
         if (command.batch) read.list = command.name;
     }
-    return cache.links.insert_or_assign(linkPath, std::move(read)).first->second.list;
+    return cache.links.insert_or_assign(linkPath, std::move(read)).first->second;
 }
 
 bool RunsList(const std::wstring& linkList, const std::wstring& listPath) {
@@ -100,7 +99,7 @@ std::wstring LogonShortcutOf(const std::wstring& listPath) {
     WIN32_FILE_ATTRIBUTE_DATA namedData{};
     if (GetFileAttributesExW(named.c_str(), GetFileExInfoStandard, &namedData) &&
         !(namedData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-        RunsList(ListOfLink(named, namedData.ftLastWriteTime, SizeOf(namedData.nFileSizeHigh, namedData.nFileSizeLow)),
+        RunsList(ReadOfLink(named, namedData.ftLastWriteTime, SizeOf(namedData.nFileSizeHigh, namedData.nFileSizeLow)).list,
                  listPath))
         return named;
     // Then the others, by a listing that tells each one's time and size without opening it.
@@ -112,9 +111,9 @@ std::wstring LogonShortcutOf(const std::wstring& listPath) {
         do {
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
             const std::wstring link = folder + data.cFileName;
-            const std::wstring& list = ListOfLink(link, data.ftLastWriteTime, SizeOf(data.nFileSizeHigh, data.nFileSizeLow));
-            seen.emplace(link, Cache().links.at(link));
-            if (found.empty() && RunsList(list, listPath)) found = link;
+            const ReadLink& read = ReadOfLink(link, data.ftLastWriteTime, SizeOf(data.nFileSizeHigh, data.nFileSizeLow));
+            if (found.empty() && RunsList(read.list, listPath)) found = link;
+            seen.emplace(link, read);
         } while (FindNextFileW(find.get(), &data));
     }
     // Shortcuts gone from the folder (or of another folder) leave the cache.

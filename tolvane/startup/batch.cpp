@@ -352,7 +352,7 @@ std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>&
         return (chosen || entry.PracState == launchlist::kRun) && ShowCommandForCode(entry.WindowState).has_value();
     };
     RunPacer pacer(owner, listName,
-                   static_cast<size_t>(std::count_if(entries.begin(), entries.begin() + count, due)));
+                   static_cast<size_t>(std::count_if(entries.begin(), entries.end(), due)));
     bool first = true;
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         const launchlist::LaunchEntry& entry = entries[i];

@@ -71,9 +71,10 @@ bool SameAsFields(const FrmMain& form, const launchlist::LaunchEntry& entry) {
 void MarkListFocus(FrmMain& form) {
     HWND list = ListOf(form);
     if (form.list.Count() == 0 || ListView_GetNextItem(list, -1, LVNI_FOCUSED) >= 0) return;
-    form.placingSelection = true;
-    ListView_SetItemState(list, 0, LVIS_FOCUSED, LVIS_FOCUSED);
-    form.placingSelection = false;
+    {
+        const PlacingSelection placing(form);
+        ListView_SetItemState(list, 0, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
     // The keyboard brought the focus here: let the list draw its focus mark.
     SendMessageW(list, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
@@ -206,7 +207,8 @@ void WriteSortSettings(const FrmMain& form) {
 }
 
 void lvwPracSoft_ColumnClick(FrmMain& form, int column) {
-    if (column < 0 || column > 4) return;
+    // The options' column is there to be read; the sort keys are the first five columns.
+    if (column < 0 || column >= kOptionsColumn) return;
     form.sortKey = static_cast<int16_t>(column);
     form.sortOrder = form.sortOrder == 0 ? 1 : 0;
     form.sortedView = true;
@@ -276,12 +278,9 @@ bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
         case LVN_KEYDOWN:
             lvwPracSoft_KeyDown(form, reinterpret_cast<NMLVKEYDOWN&>(header).wVKey);
             return true;
-        case LVN_COLUMNCLICK: {
-            // The options' column is there to be read; the sort keys are the first five columns.
-            const int column = reinterpret_cast<NMLISTVIEW&>(header).iSubItem;
-            if (column < kOptionsColumn) lvwPracSoft_ColumnClick(form, column);
+        case LVN_COLUMNCLICK:
+            lvwPracSoft_ColumnClick(form, reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
             return true;
-        }
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/prompts.h"
@@ -54,12 +55,7 @@ std::wstring& RunProgram() {
     return program;
 }
 
-std::wstring OwnProgram() {
-    if (!RunProgram().empty()) return RunProgram();
-    std::wstring path(32768, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return path;
-}
+std::wstring OwnProgram() { return RunProgram().empty() ? platform::ModulePath() : RunProgram(); }
 
 // Starts "TOLVANE.EXE -p copy" with the editor's list named for it; nullopt when no process
 // came up.
@@ -111,12 +107,10 @@ std::optional<DWORD> WaitForRun(HANDLE process) {
 // The entries run in a process of their own, a batch run of a copy of them: a crash inside a
 // start (the shell's code under Wine has been seen to crash on long names) then ends that run,
 // never the editor and its unsaved list. The run shows its own progress and summary.
-void RunFromEditor(FrmMain& form, const std::vector<launchlist::LaunchEntry>& entries, bool chosen,
-                   unsigned firstDelaySeconds) {
-    if (entries.empty()) return;
+void RunFromEditor(FrmMain& form, std::vector<launchlist::LaunchEntry> rows, bool chosen, unsigned firstDelaySeconds) {
+    if (rows.empty()) return;
     const platform::WaitCursor wait;
     launchlist::LaunchList copy;
-    std::vector<launchlist::LaunchEntry> rows = entries;
     // Chosen rows run whatever their run state: the user chose them.
     if (chosen)
         for (launchlist::LaunchEntry& row : rows) row.PracState = launchlist::kRun;
@@ -143,7 +137,8 @@ void RunFromEditor(FrmMain& form, const std::vector<launchlist::LaunchEntry>& en
     if (code && *code > startup::kExitCancelled) {
         wchar_t hex[16];
         std::swprintf(hex, std::size(hex), L"0x%08lX", static_cast<unsigned long>(*code));
-        platform::ShowMessage(form.hwnd, platform::LoadText(IDS_EDITOR_RUN_CRASHED, {hex}), platform::LoadText(IDS_PRODUCT), MB_OK | MB_ICONERROR);
+        platform::ShowMessage(form.hwnd, platform::LoadText(IDS_EDITOR_RUN_CRASHED, {hex}), platform::LoadText(IDS_PRODUCT),
+                              MB_OK | MB_ICONERROR);
     }
 }
 
@@ -161,7 +156,7 @@ void mnuRightClickPopupRun_Click(FrmMain& form) {
     std::vector<launchlist::LaunchEntry> chosen;
     for (size_t row : SelectedRows(form.Control(Control::lvwPracSoft))) chosen.push_back(form.list.At(row));
     // Rows the user picks start at once: the list's first delay is for a run of the whole list.
-    RunFromEditor(form, chosen, true, 0);
+    RunFromEditor(form, std::move(chosen), true, 0);
 }
 
 }  // namespace tolvane::window
