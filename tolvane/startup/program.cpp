@@ -151,6 +151,8 @@ void RecordProgramStart() {
 void RestoreMainWindow(window::FrmMain& form) {
     window::RestoreWindowSize(form);
     window::LayoutMainWindow(form);
+    RECT laidOut{};
+    GetClientRect(form.hwnd, &laidOut);
     RestoreSortSettings(form);
     window::ApplySortOrder(form);
     window::ShowSortArrow(form);
@@ -161,9 +163,11 @@ void RestoreMainWindow(window::FrmMain& form) {
     window::RefreshCaption(form);  // a file named on the command line is open by now
     ShowWindow(form.hwnd, FirstShowCommand());
     form.startingUp = false;
-    // The first show may take another size than the one restored (a shortcut that starts the
+    // The first show may take another size than the one laid out (a shortcut that starts the
     // program maximised), and resizes were not laid out until now.
-    window::LayoutMainWindow(form);
+    RECT shown{};
+    GetClientRect(form.hwnd, &shown);
+    if (shown.right != laidOut.right || shown.bottom != laidOut.bottom) window::LayoutMainWindow(form);
     UpdateWindow(form.hwnd);
 }
 

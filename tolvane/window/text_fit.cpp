@@ -7,17 +7,18 @@
 #include "platform/unique.h"
 
 namespace tolvane::window {
+namespace {
 
-int TextWidth(HWND control, HFONT font) {
-    const std::wstring text = platform::WindowText(control);
-    // The font's height is in pixels, so any DC measures it as the control draws it.
-    const platform::ScreenDC dc;
+// The width of a control's text in a font, as one line; `format` holds DT_NOPREFIX where the
+// control shows "&" as it is.
+int TextWidth(const platform::ScreenDC& dc, const std::wstring& text, HFONT font, UINT format) {
     const platform::SelectedObject selected(dc.get(), font);
     RECT r{0, 0, 0, 0};
-    const UINT prefix = (GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX) ? DT_NOPREFIX : 0;
-    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | prefix);
+    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | format);
     return r.right - r.left;
 }
+
+}  // namespace
 
 void FitLabel(HWND label, platform::PointFonts& fonts, double points, LabelRoom room, int margin) {
     const HWND parent = GetParent(label);
@@ -25,7 +26,11 @@ void FitLabel(HWND label, platform::PointFonts& fonts, double points, LabelRoom 
     GetWindowRect(label, &box);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
     HFONT font = fonts.Get(points);
-    const int needed = TextWidth(label, font) + 2 * margin;
+    const std::wstring text = platform::WindowText(label);
+    // The font's height is in pixels, so any DC measures it as the control draws it.
+    const platform::ScreenDC dc;
+    const UINT format = (GetWindowLongPtrW(label, GWL_STYLE) & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+    const int needed = TextWidth(dc, text, font, format) + 2 * margin;
     if (needed <= box.right - box.left) return;
     wchar_t className[16] = L"";
     GetClassNameW(label, className, 16);
@@ -41,7 +46,7 @@ void FitLabel(HWND label, platform::PointFonts& fonts, double points, LabelRoom 
         box.right = std::min(room.right, static_cast<int>(box.left) + needed);
     }
     // No room left: a smaller font, one design pixel at a time, down to two thirds of the size.
-    for (double smaller = points - 0.75; TextWidth(label, font) + 2 * margin > box.right - box.left && smaller >= points * 2 / 3;
+    for (double smaller = points - 0.75; TextWidth(dc, text, font, format) + 2 * margin > box.right - box.left && smaller >= points * 2 / 3;
          smaller -= 0.75) {
         font = fonts.Get(smaller);
     }

@@ -14,9 +14,6 @@ struct LabelRoom {
     int left, right;
 };
 
-// The width the control's text takes on one line in the font, access-key marks aside.
-int TextWidth(HWND control, HFONT font);
-
 // Widens the label toward the side it is not aligned to (both sides when centred), within the
 // room; where that is not enough, takes the largest smaller font of the face that fits. A
 // button keeps `margin` pixels clear on each side of its text.
