@@ -48,8 +48,7 @@ bool NamesDataStream(const std::wstring& text) {
     std::size_t start = text.find_last_of(L"\\/");
     start = start == std::wstring::npos ? 0 : start + 1;
     // "C:a.txt:s": the drive's colon is no stream's.
-    if (start == 0 && text.size() > 2 && text[1] == L':' &&
-        ((text[0] >= L'A' && text[0] <= L'Z') || (text[0] >= L'a' && text[0] <= L'z')))
+    if (start == 0 && text.size() > 2 && text[1] == L':' && IsDriveLetter(text[0]))
         start = 2;
     const std::size_t colon = text.find(L':', start);
     if (colon == std::wstring::npos) return false;

@@ -10,6 +10,11 @@
 
 namespace tolvane::paths {
 
+// "\" or "/", either of which the system takes between a path's parts.
+inline bool IsPartSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+// A letter that can name a drive ("C" of "C:").
+inline bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
 // The path with exactly one trailing backslash added (add) or removed (!add).
 std::wstring SetTrailingBackslash(std::wstring path, bool add);
 // The text after the last backslash (all of it when there is none).

@@ -11,9 +11,6 @@
 namespace tolvane::startup {
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
 // The names the system keeps for its devices, in every folder and with any extension.
 bool IsDeviceName(std::wstring_view name) {
     name = name.substr(0, name.find_first_of(L".:"));
@@ -30,26 +27,24 @@ bool IsDeviceName(std::wstring_view name) {
 }  // namespace
 
 bool CouldNameDataFile(const std::wstring& path) {
-    if (path.empty() || IsSeparator(path.back()) || HoldsWildcards(path)) return false;
+    if (path.empty() || paths::IsPartSeparator(path.back()) || HoldsWildcards(path)) return false;
     std::wstring_view rest(path);
-    const bool prefixed = rest.size() >= 4 && IsSeparator(rest[0]) && IsSeparator(rest[1]) &&
-                          (rest[2] == L'?' || rest[2] == L'.') && IsSeparator(rest[3]);
     size_t shareParts = 0;  // the parts of a share's root: server and share
-    if (prefixed) {
-        rest.remove_prefix(4);
-        if (rest.size() >= 4 && paths::EqualIgnoringCase(rest.substr(0, 3), L"UNC") && IsSeparator(rest[3])) {
+    if (const size_t prefix = PrefixLength(path); prefix > 0) {
+        rest.remove_prefix(prefix);
+        if (rest.size() >= 4 && paths::EqualIgnoringCase(rest.substr(0, 3), L"UNC") && paths::IsPartSeparator(rest[3])) {
             rest.remove_prefix(4);
             shareParts = 2;
-        } else if (!(rest.size() >= 2 && IsLetter(rest[0]) && rest[1] == L':')) {
+        } else if (!(rest.size() >= 2 && paths::IsDriveLetter(rest[0]) && rest[1] == L':')) {
             return false;  // a device or volume by its own name
         }
-    } else if (rest.size() >= 2 && IsSeparator(rest[0]) && IsSeparator(rest[1])) {
+    } else if (rest.size() >= 2 && paths::IsPartSeparator(rest[0]) && paths::IsPartSeparator(rest[1])) {
         rest.remove_prefix(2);
         shareParts = 2;
     }
-    if (shareParts == 0 && rest.size() >= 2 && IsLetter(rest[0]) && rest[1] == L':') {
+    if (shareParts == 0 && rest.size() >= 2 && paths::IsDriveLetter(rest[0]) && rest[1] == L':') {
         rest.remove_prefix(2);
-        if (rest.empty() || (rest.size() == 1 && IsSeparator(rest[0]))) return false;  // a drive or its root
+        if (rest.empty() || (rest.size() == 1 && paths::IsPartSeparator(rest[0]))) return false;  // a drive or its root
     }
     size_t parts = 0;
     std::wstring_view last;

@@ -8,25 +8,16 @@
 namespace tolvane::startup {
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
-// Where the "\\?\" or "\\.\" prefix of a path ends (0 without one).
-std::size_t PrefixLength(const std::wstring& path) {
-    const bool prefixed = path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) &&
-                          (path[2] == L'?' || path[2] == L'.') && IsSeparator(path[3]);
-    return prefixed ? 4 : 0;
-}
 
 // The drive ("C:") or share ("\\server\share") a folder lies on, with any prefix; empty when
 // the folder names neither.
 std::wstring RootOf(const std::wstring& folder) {
     std::size_t at = PrefixLength(folder);
-    if (folder.size() >= at + 2 && IsLetter(folder[at]) && folder[at + 1] == L':') return folder.substr(0, at + 2);
+    if (folder.size() >= at + 2 && paths::IsDriveLetter(folder[at]) && folder[at + 1] == L':') return folder.substr(0, at + 2);
     if (at == 4) {
         if (folder.compare(4, 4, L"UNC\\") != 0) return {};
         at = 8;
-    } else if (folder.size() >= 2 && IsSeparator(folder[0]) && IsSeparator(folder[1])) {
+    } else if (folder.size() >= 2 && paths::IsPartSeparator(folder[0]) && paths::IsPartSeparator(folder[1])) {
         at = 2;
     } else {
         return {};
@@ -52,12 +43,18 @@ std::wstring DocumentParameters(const std::wstring& documentPath, const std::wst
 }
 
 bool IsUrl(const std::wstring& text) {
-    if (text.empty() || !IsLetter(text[0])) return false;
+    if (text.empty() || !paths::IsDriveLetter(text[0])) return false;
     std::size_t i = 1;
-    while (i < text.size() && (IsLetter(text[i]) || (text[i] >= L'0' && text[i] <= L'9') || text[i] == L'+' ||
+    while (i < text.size() && (paths::IsDriveLetter(text[i]) || (text[i] >= L'0' && text[i] <= L'9') || text[i] == L'+' ||
                                text[i] == L'-' || text[i] == L'.'))
         ++i;
     return i >= 2 && i < text.size() && text[i] == L':' && !paths::NamesDataStream(text);
+}
+
+std::size_t PrefixLength(const std::wstring& path) {
+    const bool prefixed = path.size() >= 4 && paths::IsPartSeparator(path[0]) && paths::IsPartSeparator(path[1]) &&
+                          (path[2] == L'?' || path[2] == L'.') && paths::IsPartSeparator(path[3]);
+    return prefixed ? 4 : 0;
 }
 
 bool HoldsWildcards(const std::wstring& path) {
@@ -74,7 +71,7 @@ bool IsBareName(const std::wstring& path) {
 
 std::wstring PathFromListFolder(const std::wstring& path, const std::wstring& listFolder) {
     if (listFolder.empty() || path.empty() || paths::IsAbsolutePath(path)) return path;
-    if (IsSeparator(path[0])) {
+    if (paths::IsPartSeparator(path[0])) {
         const std::wstring root = RootOf(listFolder);
         return root.empty() ? path : root + path;
     }
