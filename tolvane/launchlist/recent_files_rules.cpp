@@ -1,6 +1,8 @@
 // platform-free
 #include "tolvane/launchlist/recent_files_rules.h"
 
+#include <cwctype>
+
 #include "tolvane/paths/path_rules.h"
 
 namespace tolvane::launchlist {
@@ -43,20 +45,16 @@ std::wstring RecentFileMenuText(size_t index, const std::wstring& shownPath) {
 }
 
 RecentFilePlace PlaceOfRecentFile(const std::wstring& path) {
-    const auto separator = [&](size_t i) { return i < path.size() && (path[i] == L'\\' || path[i] == L'/'); };
-    size_t at = 0;
-    if (separator(0) && separator(1) && path.size() >= 4 && (path[2] == L'?' || path[2] == L'.') && separator(3)) {
-        at = 4;
+    const auto separator = [&](size_t i) { return i < path.size() && paths::IsPartSeparator(path[i]); };
+    const size_t at = paths::PrefixLength(path);
+    if (at > 0) {
         if (path.size() >= 8 && paths::EqualIgnoringCase(std::wstring_view(path).substr(4, 3), L"UNC") && separator(7))
             return {RecentFilePlace::Kind::Share};
     } else if (separator(0) && separator(1)) {
         return {RecentFilePlace::Kind::Share};
     }
-    if (path.size() >= at + 2 && path[at + 1] == L':') {
-        const wchar_t letter = path[at];
-        if (letter >= L'a' && letter <= L'z') return {RecentFilePlace::Kind::Drive, static_cast<wchar_t>(letter - L'a' + L'A')};
-        if (letter >= L'A' && letter <= L'Z') return {RecentFilePlace::Kind::Drive, letter};
-    }
+    if (path.size() >= at + 2 && path[at + 1] == L':' && paths::IsDriveLetter(path[at]))
+        return {RecentFilePlace::Kind::Drive, static_cast<wchar_t>(std::towupper(path[at]))};
     return {};
 }
 

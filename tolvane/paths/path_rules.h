@@ -14,6 +14,12 @@ namespace tolvane::paths {
 inline bool IsPartSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 // A letter that can name a drive ("C" of "C:").
 inline bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+// Where the "\\?\" or "\\.\" prefix of a path ends (0 without one).
+inline std::size_t PrefixLength(std::wstring_view path) {
+    const bool prefixed = path.size() >= 4 && IsPartSeparator(path[0]) && IsPartSeparator(path[1]) &&
+                          (path[2] == L'?' || path[2] == L'.') && IsPartSeparator(path[3]);
+    return prefixed ? 4 : 0;
+}
 
 // The path with exactly one trailing backslash added (add) or removed (!add).
 std::wstring SetTrailingBackslash(std::wstring path, bool add);

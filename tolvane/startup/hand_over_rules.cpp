@@ -30,7 +30,7 @@ bool CouldNameDataFile(const std::wstring& path) {
     if (path.empty() || paths::IsPartSeparator(path.back()) || HoldsWildcards(path)) return false;
     std::wstring_view rest(path);
     size_t shareParts = 0;  // the parts of a share's root: server and share
-    if (const size_t prefix = PrefixLength(path); prefix > 0) {
+    if (const size_t prefix = paths::PrefixLength(path); prefix > 0) {
         rest.remove_prefix(prefix);
         if (rest.size() >= 4 && paths::EqualIgnoringCase(rest.substr(0, 3), L"UNC") && paths::IsPartSeparator(rest[3])) {
             rest.remove_prefix(4);

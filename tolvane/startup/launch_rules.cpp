@@ -12,7 +12,7 @@ namespace {
 // The drive ("C:") or share ("\\server\share") a folder lies on, with any prefix; empty when
 // the folder names neither.
 std::wstring RootOf(const std::wstring& folder) {
-    std::size_t at = PrefixLength(folder);
+    std::size_t at = paths::PrefixLength(folder);
     if (folder.size() >= at + 2 && paths::IsDriveLetter(folder[at]) && folder[at + 1] == L':') return folder.substr(0, at + 2);
     if (at == 4) {
         if (folder.compare(4, 4, L"UNC\\") != 0) return {};
@@ -51,14 +51,8 @@ bool IsUrl(const std::wstring& text) {
     return i >= 2 && i < text.size() && text[i] == L':' && !paths::NamesDataStream(text);
 }
 
-std::size_t PrefixLength(const std::wstring& path) {
-    const bool prefixed = path.size() >= 4 && paths::IsPartSeparator(path[0]) && paths::IsPartSeparator(path[1]) &&
-                          (path[2] == L'?' || path[2] == L'.') && paths::IsPartSeparator(path[3]);
-    return prefixed ? 4 : 0;
-}
-
 bool HoldsWildcards(const std::wstring& path) {
-    return path.find_first_of(L"*?", PrefixLength(path)) != std::wstring::npos;
+    return path.find_first_of(L"*?", paths::PrefixLength(path)) != std::wstring::npos;
 }
 
 bool IsProgramFile(const std::wstring& path) {

@@ -22,9 +22,6 @@ std::wstring DocumentParameters(const std::wstring& documentPath, const std::wst
 // stream ("a.txt:s", see paths::NamesDataStream).
 bool IsUrl(const std::wstring& text);
 
-// Where the "\\?\" or "\\.\" prefix of a path ends (0 without one).
-std::size_t PrefixLength(const std::wstring& path);
-
 // Whether the path holds "*" or "?", which name no one file. The "?" of a "\\?\" prefix is
 // not a wildcard.
 bool HoldsWildcards(const std::wstring& path);
