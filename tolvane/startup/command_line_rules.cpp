@@ -1,6 +1,7 @@
 // platform-free
 #include "tolvane/startup/command_line_rules.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
 
@@ -69,18 +70,15 @@ std::vector<ChainMark> ParseChain(std::wstring_view chain) {
                                  ? std::wstring_view::npos
                                  : text.rfind(kMarkSeparator, second - 1);
         if (first != std::wstring_view::npos && first > 0 && second > first + 1) {
-            const std::wstring_view started = text.substr(second + 1);
-            unsigned long long value = 0;
-            bool hex = !started.empty() && started.size() <= 16;
-            for (wchar_t c : started) {
-                const int digit = c >= L'0' && c <= L'9' ? c - L'0'
-                                  : c >= L'a' && c <= L'f' ? c - L'a' + 10
-                                  : c >= L'A' && c <= L'F' ? c - L'A' + 10
-                                                           : -1;
-                if (digit < 0) hex = false;
-                value = value * 16 + static_cast<unsigned>(digit < 0 ? 0 : digit);
-            }
-            if (hex) mark = {std::wstring(text.substr(0, first)), std::wstring(text.substr(first + 1, second - first - 1)), value};
+            const std::wstring started(text.substr(second + 1));
+            // ASCII hexadecimal digits only: wcstoull alone would also take blanks, a sign or "0x".
+            const auto digit = [](wchar_t c) {
+                return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+            };
+            const bool hex = !started.empty() && started.size() <= 16 && std::all_of(started.begin(), started.end(), digit);
+            if (hex)
+                mark = {std::wstring(text.substr(0, first)), std::wstring(text.substr(first + 1, second - first - 1)),
+                        std::wcstoull(started.c_str(), nullptr, 16)};
         }
         if (!text.empty()) marks.push_back(std::move(mark));
         if (end == std::wstring_view::npos) break;
