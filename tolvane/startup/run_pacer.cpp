@@ -55,11 +55,7 @@ void RunPacer::ShowWindowWhenDue() {
 
 void RunPacer::ShowCount() {
     if (!window_ || total_ == 0) return;
-    std::wstring text = platform::LoadText(IDS_PROGRESS_COUNT);
-    for (const auto& [mark, value] : {std::pair{L"%1", number_}, std::pair{L"%2", total_}}) {
-        const size_t at = text.find(mark);
-        if (at != std::wstring::npos) text.replace(at, 2, std::to_wstring(value));
-    }
+    const std::wstring text = platform::LoadText(IDS_PROGRESS_COUNT, {std::to_wstring(number_), std::to_wstring(total_)});
     SetDlgItemTextW(window_.get(), IDC_PROGRESS_COUNT, text.c_str());
 }
 
