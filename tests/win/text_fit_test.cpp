@@ -16,6 +16,7 @@
 #include "platform/unique.h"
 #include "platform/window.h"
 #include "tests/screen_dpi.h"
+#include "tests/test_files.h"
 #include "tests/win/support.h"
 #include "tolvane/resources/about.h"
 #include "tolvane/resources/resource.h"
@@ -162,18 +163,30 @@ TEST(TextFit, LabelsFitAtFourDpis) {
         const testscreen::ScreenDpiSetting setting(dpi);
         SetEnvironmentVariableW(kDpiVariable, std::to_wstring(dpi).c_str());
         std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=TextFit.LabelsFitAtTheScreensDpi";
+        // The child's output goes to a file of its own: its summary lines in this run's output
+        // would read as this run's to whatever counts them.
+        const std::wstring outputPath = testfiles::TempPath((L"text fit " + std::to_wstring(dpi) + L".txt").c_str());
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        platform::UniqueFile output(CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                                CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr));
+        ASSERT_TRUE(output) << GetLastError();
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = output.get();
         PROCESS_INFORMATION started{};
         const BOOL ok = CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                                        &started);
         SetEnvironmentVariableW(kDpiVariable, nullptr);
+        output.reset();
         ASSERT_TRUE(ok) << GetLastError();
         const platform::UniqueHandle process(started.hProcess);
         const platform::UniqueHandle thread(started.hThread);
         ASSERT_EQ(WaitForSingleObject(process.get(), 180000), WAIT_OBJECT_0);
         DWORD code = 1;
         GetExitCodeProcess(process.get(), &code);
-        EXPECT_EQ(code, 0u) << "the child's failures are printed above";
+        const std::string childOutput = testfiles::ReadFileBytes(outputPath);
+        DeleteFileW(outputPath.c_str());
+        EXPECT_EQ(code, 0u) << "the child's output:\n" << childOutput;
     }
 }
