@@ -62,11 +62,14 @@ struct InvalidTraits {
 inline void CloseKey(HKEY key) { RegCloseKey(key); }
 inline void CloseKernelHandle(HANDLE h) { CloseHandle(h); }
 inline void CloseFindHandle(HANDLE h) { FindClose(h); }
-inline void DeleteFont(HFONT f) { DeleteObject(f); }
-inline void DeleteIcon(HICON i) { DestroyIcon(i); }
-inline void DeleteBitmap(HBITMAP b) { DeleteObject(b); }
-inline void DeleteMenu(HMENU m) { DestroyMenu(m); }
-inline void DeleteImageList(HIMAGELIST l) { ImageList_Destroy(l); }
+// Named Close*, not Delete*: <windowsx.h> defines DeleteFont and DeleteBitmap as macros, and
+// DeleteMenu is a Win32 function of another meaning.
+inline void CloseFont(HFONT f) { DeleteObject(f); }
+inline void CloseIcon(HICON i) { DestroyIcon(i); }
+inline void CloseBitmap(HBITMAP b) { DeleteObject(b); }
+inline void CloseMemoryDc(HDC dc) { DeleteDC(dc); }
+inline void CloseMenu(HMENU m) { DestroyMenu(m); }
+inline void CloseImageList(HIMAGELIST l) { ImageList_Destroy(l); }
 inline void FinishDrop(HDROP d) { DragFinish(d); }
 inline void ReleaseLibrary(HMODULE m) { FreeLibrary(m); }
 inline void DestroyOwnWindow(HWND w) { DestroyWindow(w); }
@@ -76,13 +79,15 @@ using UniqueKey = Unique<NullTraits<HKEY, CloseKey>>;
 using UniqueHandle = Unique<NullTraits<HANDLE, CloseKernelHandle>>;
 using UniqueFile = Unique<InvalidTraits<CloseKernelHandle>>;
 using UniqueFind = Unique<InvalidTraits<CloseFindHandle>>;
-using UniqueFont = Unique<NullTraits<HFONT, DeleteFont>>;
-using UniqueIcon = Unique<NullTraits<HICON, DeleteIcon>>;
-using UniqueBitmap = Unique<NullTraits<HBITMAP, DeleteBitmap>>;
+using UniqueFont = Unique<NullTraits<HFONT, CloseFont>>;
+using UniqueIcon = Unique<NullTraits<HICON, CloseIcon>>;
+using UniqueBitmap = Unique<NullTraits<HBITMAP, CloseBitmap>>;
+// A memory DC from CreateCompatibleDC (not one from GetDC, which is released).
+using UniqueMemoryDc = Unique<NullTraits<HDC, CloseMemoryDc>>;
 // An image list that no control owns (a control set with LVS_SHAREIMAGELISTS leaves it alone).
-using UniqueImageList = Unique<NullTraits<HIMAGELIST, DeleteImageList>>;
+using UniqueImageList = Unique<NullTraits<HIMAGELIST, CloseImageList>>;
 // A menu that no window owns (a window destroys its own menu bar).
-using UniqueMenu = Unique<NullTraits<HMENU, DeleteMenu>>;
+using UniqueMenu = Unique<NullTraits<HMENU, CloseMenu>>;
 // The files of a WM_DROPFILES, which its receiver releases (not the clipboard's CF_HDROP).
 using UniqueDrop = Unique<NullTraits<HDROP, FinishDrop>>;
 // A library from LoadLibrary (not GetModuleHandle, which takes no reference).

@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders that the Windows tests make for themselves.
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -40,16 +41,31 @@ inline std::wstring TempPath(const wchar_t* name) {
     return std::wstring(folder) + name;
 }
 
-// The whole file's bytes; empty when it cannot be read.
-inline std::string ReadFileBytes(const std::wstring& path) {
+// What ReadBytes gives for a file that cannot be opened: no file's bytes are compared with it
+// by accident, and a failed check shows it plainly.
+inline const std::string kNoFile = "-";
+
+// The whole file's bytes, or kNoFile when it cannot be opened.
+inline std::string ReadBytes(const std::wstring& path) {
     platform::UniqueFile file(
         CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return kNoFile;
     std::string bytes;
-    if (!file) return bytes;
     char piece[65536];
     DWORD read = 0;
     while (ReadFile(file.get(), piece, sizeof piece, &read, nullptr) && read > 0) bytes.append(piece, read);
     return bytes;
+}
+
+// Makes the file (or empties it) and writes the bytes. A fixture that could not be written
+// fails the test that made it, not a later check.
+inline void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    if (!file || !WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size()) {
+        ADD_FAILURE() << "cannot write the fixture file " << testing::PrintToString(path);
+    }
 }
 
 }  // namespace testfiles

@@ -129,10 +129,8 @@ private:
     HDC dc_;
 };
 
-inline void DeleteDcHandle(HDC dc) { DeleteDC(dc); }
-inline void DeleteBitmapHandle(HBITMAP bitmap) { DeleteObject(bitmap); }
-using UniqueMemoryDc = platform::Unique<platform::NullTraits<HDC, DeleteDcHandle>>;
-using UniqueBitmap = platform::Unique<platform::NullTraits<HBITMAP, DeleteBitmapHandle>>;
+using platform::UniqueBitmap;
+using platform::UniqueMemoryDc;
 
 // A top-down 32-bit image selected into its own memory DC, with its pixels readable.
 class Canvas {

@@ -7,12 +7,15 @@
 #include "platform/ansi.h"
 #include "platform/registry.h"
 #include "platform/unique.h"
+#include "tests/test_files.h"
 #include "tests/e2e/driver.h"
 #include "tolvane/launchlist/data_file_codec.h"
 #include "tolvane/resources/resource.h"
 
 namespace launchlist = tolvane::launchlist;
 using launchlist::LaunchEntry;
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
 
 namespace {
 
@@ -23,23 +26,6 @@ const wchar_t kNode[] = L"Software\\VB and VBA Program Settings\\Morvik";
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kFileNameEdit = 0x480;
 using e2e::PollUntil;
-
-std::string ReadBytes(const std::wstring& path) {
-    platform::UniqueFile f(
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!f) return "-";
-    std::string bytes(1 << 16, '\0');
-    DWORD read = 0;
-    ReadFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    bytes.resize(read);
-    return bytes;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written;
-    WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
 
 std::string Encoded(const std::vector<LaunchEntry>& rows) {
     return launchlist::EncodeDataFile(rows, false, platform::ToAnsi).bytes;

@@ -20,6 +20,8 @@
 
 namespace launchlist = tolvane::launchlist;
 using launchlist::LaunchEntry;
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
 
 namespace {
 
@@ -31,22 +33,6 @@ using e2e::PollUntil;
 bool FileExists(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::string ReadBytes(const std::wstring& path) {
-    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!f) return "-";
-    std::string bytes(4096, '\0');
-    DWORD read = 0;
-    ReadFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    bytes.resize(read);
-    return bytes;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written;
-    WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 std::string Encoded(const std::vector<LaunchEntry>& rows) {

@@ -12,6 +12,8 @@
 namespace launchlist = tolvane::launchlist;
 using launchlist::LaunchEntry;
 using launchlist::LaunchList;
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
 
 namespace {
 
@@ -59,21 +61,6 @@ protected:
             if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
         } while (FindNextFileW(find.get(), &data));
         return names;
-    }
-
-    static void WriteBytes(const std::wstring& path, const std::string& bytes) {
-        platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        DWORD written;
-        WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    }
-
-    static std::string ReadBytes(const std::wstring& path) {
-        platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-        std::string bytes(1 << 16, '\0');
-        DWORD read = 0;
-        ReadFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-        bytes.resize(read);
-        return bytes;
     }
 
     std::wstring folder_;

@@ -33,6 +33,8 @@ namespace launchlist = tolvane::launchlist;
 namespace paths = tolvane::paths;
 namespace window = tolvane::window;
 using launchlist::LaunchEntry;
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
 
 namespace {
 
@@ -90,24 +92,6 @@ public:
     std::vector<platform::MessageBoxCall> boxes;
     std::vector<platform::FileDialogCall> dialogs;
 };
-
-std::string ReadBytes(const std::wstring& path) {
-    platform::UniqueFile f(
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!f) return "-";
-    std::string bytes(1 << 16, '\0');
-    DWORD read = 0;
-    ReadFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    bytes.resize(read);
-    return bytes;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    ASSERT_TRUE(f) << "cannot make the fixture file";
-    DWORD written;
-    WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
 
 std::string Encoded(const std::vector<LaunchEntry>& rows) {
     return launchlist::EncodeDataFile(rows, false, platform::ToAnsi).bytes;

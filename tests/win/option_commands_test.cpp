@@ -164,7 +164,8 @@ TEST_F(OptionCommands, TheBadgeIsDrawnOverTheIconAndTheTipNamesTheOptions) {
     RECT client;
     GetClientRect(List(), &client);
     const HDC screen = GetDC(List());
-    const HDC dc = CreateCompatibleDC(screen);
+    const platform::UniqueMemoryDc memoryDc(CreateCompatibleDC(screen));
+    const HDC dc = memoryDc.get();
     const platform::UniqueBitmap picture(CreateCompatibleBitmap(screen, client.right, client.bottom));
     ReleaseDC(List(), screen);
     const HGDIOBJ was = SelectObject(dc, picture.get());
@@ -181,7 +182,6 @@ TEST_F(OptionCommands, TheBadgeIsDrawnOverTheIconAndTheTipNamesTheOptions) {
         }
     }
     SelectObject(dc, was);
-    DeleteDC(dc);
     EXPECT_GT(inCorner, 10);
     EXPECT_EQ(elsewhere, 0);
 
@@ -315,7 +315,7 @@ TEST_F(OptionCommands, NoWaitWithAKeptLimitIsAPlainEntryInTheFile) {
     ASSERT_EQ(form->list.At(0).Options, (EntryOptions{0, WaitMode::None, 90, false, IfRunning::Start}))
         << "the limit is kept for a later wait";
     ASSERT_TRUE(launchlist::WriteDataFile(file, form->list, false, form->hwnd));
-    const std::string bytes = testfiles::ReadFileBytes(file);
+    const std::string bytes = testfiles::ReadBytes(file);
     ASSERT_GE(bytes.size(), 6u);
     EXPECT_EQ(bytes.substr(2, 2), std::string("\x64\x00", 2)) << "version 100: nothing shows, nothing newer is needed";
     DeleteFileW(file.c_str());

@@ -156,7 +156,7 @@ TEST_F(RowCommands, ASortIsAViewThatNoSaveWrites) {
     b.AddRead({Entry(L"y"), Entry(L"z")});
     ASSERT_TRUE(launchlist::WriteDataFile(fileA, a, false, nullptr));
     ASSERT_TRUE(launchlist::WriteDataFile(fileB, b, false, nullptr));
-    const std::string bytesA = testfiles::ReadFileBytes(fileA);
+    const std::string bytesA = testfiles::ReadBytes(fileA);
     launchlist::OpenListFile(*form, fileB);
     ClickHeader(0);
     EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"z", L"y"}));
@@ -170,7 +170,7 @@ TEST_F(RowCommands, ASortIsAViewThatNoSaveWrites) {
     ASSERT_TRUE(form->list.ListChanged);
     Key(List(), 'S', kCtrl);
     EXPECT_FALSE(form->list.ListChanged) << "saved";
-    EXPECT_EQ(testfiles::ReadFileBytes(fileA), bytesA);
+    EXPECT_EQ(testfiles::ReadBytes(fileA), bytesA);
 
     // Back to the file's order from the keyboard, and sorted again.
     Key(List(), '0', kCtrl);

@@ -15,6 +15,7 @@
 
 #include "platform/registry.h"
 #include "platform/unique.h"
+#include "tests/test_files.h"
 #include "tests/win/support.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/shell/file_type.h"
@@ -25,6 +26,8 @@ namespace shell = tolvane::shell;
 namespace window = tolvane::window;
 
 namespace {
+
+using testfiles::ReadBytes;
 
 const wchar_t kUserClasses[] = L"Software\\Classes\\";
 const wchar_t kCannotSave[] = L"ファイルを保存できません。";
@@ -160,24 +163,11 @@ void RemoveFile(const std::wstring& path) {
     DeleteFileW(path.c_str());
 }
 
-std::string ReadBytes(const std::wstring& path) {
-    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!file) return "<missing>";
-    std::string bytes(4096, '\0');
-    DWORD read = 0;
-    ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    bytes.resize(read);
-    return bytes;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+// A template file in its folder, made anew with the attributes.
+void WriteTemplate(const std::wstring& path, const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     RemoveFile(path);
     CreateDirectoryW(path.substr(0, path.rfind(L'\\')).c_str(), nullptr);
-    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    ASSERT_TRUE(file);
-    DWORD written = 0;
-    WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    file.reset();
+    testfiles::WriteBytes(path, bytes);
     SetFileAttributesW(path.c_str(), attributes);
 }
 
@@ -252,7 +242,7 @@ TEST_F(ShellFileType, RegisteringAgainRebuildsTheExtensionAndKeepsTheTypesOtherK
     SetValue(kSystem, L"tvdfile\\DefaultIcon", L"", L"C:\\OLD.EXE,0");
     SetValue(kSystem, L"tvdfile\\shell\\edit\\command", L"", L"edit.exe \"%1\"");
     SetValue(kUser, L".tvd", L"", L"stalefile");
-    WriteBytes(machineTemplate_, "an older template, longer than six bytes");
+    WriteTemplate(machineTemplate_, "an older template, longer than six bytes");
     testsupport::RecordedPrompts prompts;
 
     Click();
@@ -288,7 +278,7 @@ TEST_F(ShellFileType, UnregisteringRemovesBothTreesInBothPlacesAndTheTemplates) 
         SetValue(kUser, L".tvd", L"", L"tvdfile");
         SetValue(kUser, L"tvdfile\\shell\\open\\command", L"", L"x");
         // As an earlier version left it, whatever the place of its keys.
-        WriteBytes(userTemplate_, kEmptyDataFile);
+        WriteTemplate(userTemplate_, kEmptyDataFile);
         if (c.templateAttributes)
             SetFileAttributesW(machineTemplate_.c_str(), *c.templateAttributes);
         else
@@ -337,7 +327,7 @@ TEST_F(ShellFileType, RefusedClassesRootFallsBackToTheUsersOwnClassesAndTemplate
     MakeVolatile(kSystem, L"tvdfile");
     // Another registration's template in the Windows folder, which this user could not write.
     const std::string foreign = "someone else's template";
-    WriteBytes(machineTemplate_, foreign);
+    WriteTemplate(machineTemplate_, foreign);
     testsupport::RecordedPrompts prompts;
 
     Click();
@@ -394,7 +384,7 @@ TEST_F(ShellFileType, CheckMarkShowsTheOutcomeNotTheClick) {
 }
 
 TEST_F(ShellFileType, TemplateThatCannotBeWrittenIsReportedAndTheKeysStay) {
-    WriteBytes(machineTemplate_, "read-only", FILE_ATTRIBUTE_READONLY);
+    WriteTemplate(machineTemplate_, "read-only", FILE_ATTRIBUTE_READONLY);
     testsupport::RecordedPrompts prompts;
     Click();
     ASSERT_EQ(prompts.calls.size(), 1u);

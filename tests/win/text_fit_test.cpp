@@ -185,7 +185,7 @@ TEST(TextFit, LabelsFitAtFourDpis) {
         ASSERT_EQ(WaitForSingleObject(process.get(), 180000), WAIT_OBJECT_0);
         DWORD code = 1;
         GetExitCodeProcess(process.get(), &code);
-        const std::string childOutput = testfiles::ReadFileBytes(outputPath);
+        const std::string childOutput = testfiles::ReadBytes(outputPath);
         DeleteFileW(outputPath.c_str());
         EXPECT_EQ(code, 0u) << "the child's output:\n" << childOutput;
     }

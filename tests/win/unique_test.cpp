@@ -1,11 +1,17 @@
 // The owner of Win32 handles itself: what it closes, when, and which values count as a handle.
+// <windowsx.h> comes first on purpose: its macros (DeleteFont, DeleteBitmap, ...) must not
+// break the platform headers.
 #include <windows.h>
+#include <windowsx.h>
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
+#include "platform/prompts.h"
+#include "platform/text.h"
 #include "platform/unique.h"
+#include "platform/window.h"
 
 namespace {
 
