@@ -11,11 +11,12 @@
 
 #include "bench/bench_clock.h"
 #include "platform/unique.h"
-#include "tolvane/paths/path_fields.h"
+#include "tolvane/window/editor_start.h"
+#include "tolvane/window/path_fields.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
+#include "tolvane/window/main_window.h"
 
-namespace paths = tolvane::paths;
 namespace startup = tolvane::startup;
 namespace window = tolvane::window;
 
@@ -53,12 +54,12 @@ int wmain() {
     }
     startup::RecordProgramStart();
     const std::unique_ptr<window::FrmMain> form = window::LoadMainWindow();
-    startup::RestoreMainWindow(*form);
+    window::RestoreMainWindow(*form);
     HWND field = form->Control(window::Control::txtPracPath);
     auto complete = [&](const std::wstring& typed) {
         return MedianMs(21, [&] {
             SetWindowTextW(field, typed.c_str());
-            paths::CompleteFilePath(field);
+            window::CompleteFilePath(field);
         });
     };
     const std::wstring hit = folder + L"file1199";

@@ -14,10 +14,12 @@
 #include "bench/bench_rows.h"
 #include "platform/prompts.h"
 #include "tolvane/launchlist/data_file.h"
-#include "tolvane/launchlist/file_commands.h"
+#include "tolvane/window/editor_start.h"
+#include "tolvane/window/file_commands.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
+#include "tolvane/window/main_window.h"
 #include "tolvane/window/list_icons.h"
 
 namespace launchlist = tolvane::launchlist;
@@ -87,7 +89,7 @@ Times Open(window::FrmMain& form, bool icons) {
     form.list.ListChanged = false;
     Times times;
     const double start = Now();
-    launchlist::mnuFileOpen_Click(form);
+    window::mnuFileOpen_Click(form);
     Paint(form);
     times.painted = Now() - start;
     if (icons) {
@@ -135,7 +137,7 @@ int wmain() {
     const platform::ComApartment com;  // as the program's start
     startup::RecordProgramStart();
     const std::unique_ptr<window::FrmMain> form = window::LoadMainWindow();
-    startup::RestoreMainWindow(*form);
+    window::RestoreMainWindow(*form);
     Measure(*form, "a mixed list", MixedList());
     Measure(*form, "the largest list", LargestList());
     return 0;

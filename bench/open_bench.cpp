@@ -14,9 +14,11 @@
 #include "platform/prompts.h"
 #include "tests/e2e/driver.h"
 #include "tolvane/launchlist/data_file.h"
-#include "tolvane/launchlist/file_commands.h"
+#include "tolvane/window/editor_start.h"
+#include "tolvane/window/file_commands.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
+#include "tolvane/window/main_window.h"
 #include "tolvane/window/list_editing.h"
 
 namespace launchlist = tolvane::launchlist;
@@ -55,10 +57,10 @@ int wmain() {
 
     startup::RecordProgramStart();
     const std::unique_ptr<window::FrmMain> form = window::LoadMainWindow();
-    startup::RestoreMainWindow(*form);
+    window::RestoreMainWindow(*form);
     platform::SetFileDialogAnswerer([&](const platform::FileDialogCall&) { return std::optional<std::wstring>(path); });
     double start = Now();
-    launchlist::mnuFileOpen_Click(*form);
+    window::mnuFileOpen_Click(*form);
     Paint(*form);
     const double open = Now() - start;
     std::printf("open %zu rows (Wine): %.0f ms from the menu command to the list painted; empty editor start %.0f ms\n",

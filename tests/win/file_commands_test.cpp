@@ -20,7 +20,7 @@
 #include "platform/unique.h"
 #include "tests/win/support.h"
 #include "tolvane/launchlist/data_file_codec.h"
-#include "tolvane/launchlist/file_commands.h"
+#include "tolvane/window/file_commands.h"
 #include "tolvane/launchlist/file_dialog.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/resources/resource.h"
@@ -432,7 +432,7 @@ TEST_F(FileCommands, ConfirmSaveChangesResult) {
         if (s.boxAnswer) prompts.boxAnswers.push_back(s.boxAnswer);
         if (s.dialogExpected) prompts.dialogAnswers.push_back(s.dialogAnswer);
         if (s.dialogAnswer && !s.result) prompts.boxAnswers.push_back(IDOK);  // the save-failure message
-        EXPECT_EQ(launchlist::ConfirmSaveChanges(*form), s.result);
+        EXPECT_EQ(window::ConfirmSaveChanges(*form), s.result);
         EXPECT_TRUE(prompts.boxAnswers.empty());
         EXPECT_TRUE(prompts.dialogAnswers.empty());
         // The offer to save touches neither the name nor the flag.

@@ -18,7 +18,7 @@
 #include "tests/test_files.h"
 #include "tests/win/support.h"
 #include "tolvane/launchlist/data_file.h"
-#include "tolvane/launchlist/recent_files.h"
+#include "tolvane/window/recent_files.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/shell/shortcut.h"
@@ -291,7 +291,7 @@ TEST_F(FileDrop, ADroppedDataFileOpensAfterTheQuestionAndNothingElseIsAdded) {
         EXPECT_EQ(form->list.ListChanged, !c.opens);
         EXPECT_EQ(Caption(), c.opens ? L"first.TVD - Tolvane" : L"*無題 - Tolvane");
     }
-    EXPECT_EQ(launchlist::ReadRecentFiles(), std::vector<std::wstring>{list});
+    EXPECT_EQ(window::ReadRecentFiles(), std::vector<std::wstring>{list});
 }
 
 TEST_F(FileDrop, CtrlVAddsCopiedFilesAndPastesTextIntoAField) {

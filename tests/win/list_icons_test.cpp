@@ -13,6 +13,7 @@
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
+#include "tolvane/window/main_window.h"
 #include "tolvane/window/list_icons.h"
 #include "tolvane/window/list_view.h"
 

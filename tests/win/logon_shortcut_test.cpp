@@ -10,14 +10,15 @@
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tests/win/support.h"
-#include "tolvane/launchlist/file_commands.h"
+#include "tolvane/window/file_commands.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/shell/logon_shortcut.h"
 #include "tolvane/shell/program_path.h"
-#include "tolvane/shell/shell_commands.h"
+#include "tolvane/window/shell_commands.h"
 #include "tolvane/shell/shortcut.h"
 
 namespace shell = tolvane::shell;
+namespace window = tolvane::window;
 
 namespace {
 
@@ -63,7 +64,7 @@ protected:
 
     UINT ItemState() {
         HMENU file = GetSubMenu(GetMenu(form->hwnd), 0);
-        shell::SetLogonCheck(*form, file);
+        window::SetLogonCheck(*form, file);
         return GetMenuState(file, IDM_FILE_LOGON, MF_BYCOMMAND);
     }
 
@@ -79,7 +80,7 @@ TEST_F(LogonShortcut, MakesAndRemovesExactlyOneShortcutThatRunsTheList) {
     EXPECT_FALSE(ItemState() & (MF_CHECKED | MF_GRAYED));
 
     testsupport::RecordedPrompts prompts;
-    shell::mnuFileLogon_Click(*form);
+    window::mnuFileLogon_Click(*form);
     ASSERT_EQ(NewLinks(), std::vector<std::wstring>{L"morning list.LNK"});
     const std::optional<shell::ShortcutTarget> target = shell::ReadShortcut(startup_ + L"morning list.LNK");
     ASSERT_TRUE(target);
@@ -94,7 +95,7 @@ TEST_F(LogonShortcut, MakesAndRemovesExactlyOneShortcutThatRunsTheList) {
     form->list.CurrentFileName = list;
     EXPECT_TRUE(ItemState() & MF_CHECKED);
 
-    shell::mnuFileLogon_Click(*form);
+    window::mnuFileLogon_Click(*form);
     EXPECT_TRUE(NewLinks().empty());
     EXPECT_FALSE(ItemState() & MF_CHECKED);
     EXPECT_TRUE(prompts.calls.empty());
@@ -102,7 +103,7 @@ TEST_F(LogonShortcut, MakesAndRemovesExactlyOneShortcutThatRunsTheList) {
 
 TEST_F(LogonShortcut, AnUntitledListCannotRunAtLogon) {
     EXPECT_TRUE(ItemState() & MF_GRAYED);
-    shell::mnuFileLogon_Click(*form);
+    window::mnuFileLogon_Click(*form);
     EXPECT_TRUE(NewLinks().empty());
 }
 
@@ -114,13 +115,13 @@ TEST_F(LogonShortcut, AnotherShortcutOfTheNameIsReplacedOnlyOnYes) {
     EXPECT_FALSE(ItemState() & MF_CHECKED) << "it does not run the list";
     {
         testsupport::RecordedPrompts no(IDNO);
-        shell::mnuFileLogon_Click(*form);
+        window::mnuFileLogon_Click(*form);
         ASSERT_EQ(no.calls.size(), 1u);
         EXPECT_EQ(no.calls[0].text, other + L" は既にあります。\n置き換えますか？");
         EXPECT_EQ(shell::ReadShortcut(other)->path, L"C:\\windows\\notepad.exe");
     }
     testsupport::RecordedPrompts yes(IDYES);
-    shell::mnuFileLogon_Click(*form);
+    window::mnuFileLogon_Click(*form);
     EXPECT_EQ(shell::ReadShortcut(other)->arguments, L"-p " + list);
     EXPECT_TRUE(ItemState() & MF_CHECKED);
 }
@@ -130,11 +131,11 @@ TEST_F(LogonShortcut, SavingUnderANewNameOffersToMoveIt) {
     form->list.CurrentFileName = first;
     {
         testsupport::RecordedPrompts none;
-        shell::mnuFileLogon_Click(*form);
+        window::mnuFileLogon_Click(*form);
     }
     platform::SetFileDialogAnswerer([&](const platform::FileDialogCall&) -> std::optional<std::wstring> { return second; });
     testsupport::RecordedPrompts prompts(IDYES);
-    tolvane::launchlist::mnuFileSaveas_Click(*form);
+    tolvane::window::mnuFileSaveas_Click(*form);
     platform::SetFileDialogAnswerer(nullptr);
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text,

@@ -12,7 +12,7 @@
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tests/win/support.h"
-#include "tolvane/paths/path_fields.h"
+#include "tolvane/window/path_fields.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"

@@ -14,14 +14,16 @@
 #include "tests/test_files.h"
 #include "tests/win/support.h"
 #include "tolvane/launchlist/data_file.h"
-#include "tolvane/launchlist/file_commands.h"
-#include "tolvane/launchlist/recent_files.h"
+#include "tolvane/window/editor_start.h"
+#include "tolvane/window/file_commands.h"
+#include "tolvane/window/recent_files.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/command_line.h"
 #include "tolvane/startup/hand_over_rules.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
+#include "tolvane/window/main_window.h"
 
 namespace launchlist = tolvane::launchlist;
 namespace paths = tolvane::paths;
@@ -182,7 +184,7 @@ TEST_F(RecentFiles, EveryWayOfOpeningOrSavingPutsTheFileFirst) {
         way.open(file);
         expected.insert(expected.begin(), file);
         if (expected.size() > 4) expected.pop_back();
-        EXPECT_EQ(launchlist::ReadRecentFiles(), expected);
+        EXPECT_EQ(window::ReadRecentFiles(), expected);
     }
     EXPECT_EQ(Caption(), L"Tolvane") << "New after the offered save";
     ASSERT_EQ(prompts.calls.size(), 1u);
@@ -191,20 +193,20 @@ TEST_F(RecentFiles, EveryWayOfOpeningOrSavingPutsTheFileFirst) {
 
     // Save of a titled list: its file comes first again.
     chosen.clear();
-    launchlist::OpenListFile(*form, root_ + L"handed.tvd");
+    window::OpenListFile(*form, root_ + L"handed.tvd");
     form->list.ListChanged = true;
     Command(IDM_FILE_SAVE);
-    EXPECT_EQ(launchlist::ReadRecentFiles().front(), root_ + L"handed.tvd");
+    EXPECT_EQ(window::ReadRecentFiles().front(), root_ + L"handed.tvd");
     EXPECT_TRUE(prompts.calls.empty());
 
     // The command line at start-up, as Main does it: the caption names the file at once.
     form.reset();
     const std::wstring named = DataFile(L"named.tvd");
     form = window::LoadMainWindow();
-    startup::HandleCommandLine(startup::ParseCommandLine(L"\"" + named + L"\""), *form);
-    startup::RestoreMainWindow(*form);
+    window::HandleCommandLine(startup::ParseCommandLine(L"\"" + named + L"\""), *form);
+    window::RestoreMainWindow(*form);
     EXPECT_EQ(Caption(), L"named.tvd - Tolvane");
-    EXPECT_EQ(launchlist::ReadRecentFiles().front(), named);
+    EXPECT_EQ(window::ReadRecentFiles().front(), named);
     EXPECT_EQ(form->list.Entries(), std::vector<LaunchEntry>{Row(L"named.tvd")});
 }
 
@@ -218,7 +220,7 @@ TEST_F(RecentFiles, TheMenuShowsFourAcrossStartsNewestFirst) {
     Files files;
     for (const wchar_t* name : {L"1.tvd", L"2.tvd", L"R&D.tvd", L"4.tvd", L"5.tvd"}) {
         files.push_back(DataFile(name));
-        launchlist::OpenListFile(*form, files.back());
+        window::OpenListFile(*form, files.back());
     }
     // The fifth pushed out the oldest; the order holds after a new start reads the store.
     form.reset();
@@ -236,8 +238,8 @@ TEST_F(RecentFiles, TheMenuShowsFourAcrossStartsNewestFirst) {
     EXPECT_EQ(OpenFileMenu(), expected) << "opened again, the same";
 
     // Reopening one moves it first; the others keep their order.
-    launchlist::OpenListFile(*form, files[1]);
-    EXPECT_EQ(launchlist::ReadRecentFiles(), (Files{files[1], files[4], files[3], files[2]}));
+    window::OpenListFile(*form, files[1]);
+    EXPECT_EQ(window::ReadRecentFiles(), (Files{files[1], files[4], files[3], files[2]}));
 
     // A file deleted since is gone from the menu and from the store, and so is the group when
     // no file is left.
@@ -247,7 +249,7 @@ TEST_F(RecentFiles, TheMenuShowsFourAcrossStartsNewestFirst) {
     EXPECT_EQ(Stored(4), L"");
     for (const std::wstring& f : files) DeleteFileW(f.c_str());
     EXPECT_EQ(OpenFileMenu(), plain);
-    EXPECT_EQ(launchlist::ReadRecentFiles(), Files{});
+    EXPECT_EQ(window::ReadRecentFiles(), Files{});
 }
 
 TEST_F(RecentFiles, ALongPathIsShortenedInTheMenu) {
@@ -259,7 +261,7 @@ TEST_F(RecentFiles, ALongPathIsShortenedInTheMenu) {
     const std::wstring file = folder + L"the list.tvd";
     launchlist::LaunchList list;
     ASSERT_TRUE(launchlist::WriteDataFile(file, list, false, nullptr));
-    launchlist::OpenListFile(*form, file);
+    window::OpenListFile(*form, file);
     const Files shown = ShownRecent();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_LE(shown[0].size(), 3u + 50u);
@@ -270,8 +272,8 @@ TEST_F(RecentFiles, ALongPathIsShortenedInTheMenu) {
 
 TEST_F(RecentFiles, ChoosingAnEntryAsksAndOpensAGoneFileIsReportedAndForgotten) {
     const std::wstring a = DataFile(L"a.tvd"), b = DataFile(L"b.tvd");
-    launchlist::OpenListFile(*form, a);
-    launchlist::OpenListFile(*form, b);
+    window::OpenListFile(*form, a);
+    window::OpenListFile(*form, b);
     ASSERT_EQ(ShownRecent().size(), 2u);
     const std::vector<LaunchEntry> edited{Row(L"edited")};
     const auto edit = [&] {
@@ -296,7 +298,7 @@ TEST_F(RecentFiles, ChoosingAnEntryAsksAndOpensAGoneFileIsReportedAndForgotten) 
         EXPECT_EQ(form->list.Entries(), std::vector<LaunchEntry>{Row(L"a.tvd")});
         EXPECT_EQ(form->list.CurrentFileName, a);
         EXPECT_EQ(Caption(), L"a.tvd - Tolvane");
-        EXPECT_EQ(launchlist::ReadRecentFiles(), (Files{a, b}));
+        EXPECT_EQ(window::ReadRecentFiles(), (Files{a, b}));
     }
 
     // Gone after the menu was shown: the open failure, no question, the list as it was, and
@@ -313,7 +315,7 @@ TEST_F(RecentFiles, ChoosingAnEntryAsksAndOpensAGoneFileIsReportedAndForgotten) 
     }
     EXPECT_EQ(form->list.Entries(), edited);
     EXPECT_TRUE(form->list.ListChanged);
-    EXPECT_EQ(launchlist::ReadRecentFiles(), Files{a});
+    EXPECT_EQ(window::ReadRecentFiles(), Files{a});
     // An entry past the list does nothing.
     Command(IDM_FILE_RECENT_4);
     EXPECT_EQ(form->list.Entries(), edited);
@@ -338,7 +340,7 @@ TEST_F(RecentFiles, AFileOutOfReachStaysOnlyAGoneOneIsForgotten) {
 
     const Files kept{unplugged, share, folderGone};
     EXPECT_EQ(ShownRecent(), (Files{L"&1 " + unplugged, L"&2 " + share, L"&3 " + folderGone}));
-    EXPECT_EQ(launchlist::ReadRecentFiles(), kept);
+    EXPECT_EQ(window::ReadRecentFiles(), kept);
 
     form->list.AddRead({Row(L"edited")});
     form->list.ListChanged = true;
@@ -349,6 +351,6 @@ TEST_F(RecentFiles, AFileOutOfReachStaysOnlyAGoneOneIsForgotten) {
         ASSERT_EQ(prompts.calls.size(), 1u);
         EXPECT_EQ(prompts.calls[0].text, kCannotOpen);
         EXPECT_EQ(form->list.Entries(), std::vector<LaunchEntry>{Row(L"edited")});
-        EXPECT_EQ(launchlist::ReadRecentFiles(), kept);
+        EXPECT_EQ(window::ReadRecentFiles(), kept);
     }
 }

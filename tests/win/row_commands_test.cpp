@@ -12,7 +12,7 @@
 #include "tests/test_files.h"
 #include "tests/win/support.h"
 #include "tolvane/launchlist/data_file.h"
-#include "tolvane/launchlist/file_commands.h"
+#include "tolvane/window/file_commands.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/list_view.h"
@@ -137,7 +137,7 @@ TEST_F(RowCommands, MovedRowsAreSavedStartedAndReopenedInTheArrangedOrder) {
     // A new start shows the file as arranged; a header click sorts again.
     form.reset();
     form = testsupport::OpenMainWindow();
-    launchlist::OpenListFile(*form, file);
+    window::OpenListFile(*form, file);
     EXPECT_EQ(Paths(), stored);
     EXPECT_FALSE(SortArrowShown());
     ClickHeader(0);
@@ -157,12 +157,12 @@ TEST_F(RowCommands, ASortIsAViewThatNoSaveWrites) {
     ASSERT_TRUE(launchlist::WriteDataFile(fileA, a, false, nullptr));
     ASSERT_TRUE(launchlist::WriteDataFile(fileB, b, false, nullptr));
     const std::string bytesA = testfiles::ReadBytes(fileA);
-    launchlist::OpenListFile(*form, fileB);
+    window::OpenListFile(*form, fileB);
     ClickHeader(0);
     EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"z", L"y"}));
 
     // A opened again: shown sorted, saved in its own order.
-    launchlist::OpenListFile(*form, fileA);
+    window::OpenListFile(*form, fileA);
     EXPECT_EQ(Paths(), (std::vector<std::wstring>{L"c", L"b", L"a"}));
     Select({1});
     Key(List(), VK_SPACE);

@@ -21,6 +21,7 @@
 #include "tolvane/shell/file_type.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
+#include "tolvane/window/main_window.h"
 
 namespace shell = tolvane::shell;
 namespace window = tolvane::window;

@@ -23,6 +23,7 @@
 #include "tolvane/shell/shortcut.h"
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/window/frm_main.h"
+#include "tolvane/window/main_window.h"
 
 namespace shell = tolvane::shell;
 namespace startup = tolvane::startup;

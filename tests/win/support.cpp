@@ -6,6 +6,8 @@
 
 #include "platform/registry.h"
 #include "tolvane/startup/program.h"
+#include "tolvane/window/main_window.h"
+#include "tolvane/window/editor_start.h"
 #include "tolvane/window/list_view.h"
 
 namespace testsupport {
@@ -15,7 +17,7 @@ const wchar_t kProductKey[] = L"Software\\VB and VBA Program Settings\\Morvik\\T
 std::unique_ptr<tolvane::window::FrmMain> OpenMainWindow() {
     tolvane::startup::RecordProgramStart();
     std::unique_ptr<tolvane::window::FrmMain> form = tolvane::window::LoadMainWindow();
-    tolvane::startup::RestoreMainWindow(*form);
+    tolvane::window::RestoreMainWindow(*form);
     return form;
 }
 

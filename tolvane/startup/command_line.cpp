@@ -9,7 +9,6 @@
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "tolvane/launchlist/data_file.h"
-#include "tolvane/launchlist/recent_files.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/startup/batch.h"
@@ -80,13 +79,6 @@ void RunWithoutEditor(const CommandLine& command) {
         RunLaunchList(list, nullptr, paths::GetFolderPart(listPath), listName);
     ReportStartFailures(failures, owner);
     QuitProgram(RunWasCancelled(failures) ? kExitCancelled : static_cast<unsigned>(CountFailed(failures)));
-}
-
-void HandleCommandLine(const CommandLine& command, window::FrmMain& form) {
-    if (command.name.empty() || !paths::PathExists(command.name, true, false)) return;
-    if (!launchlist::ReadDataFile(command.name, form.list, form.hwnd)) return;
-    form.list.CurrentFileName = command.name;
-    launchlist::RememberRecentFile(command.name);
 }
 
 }  // namespace tolvane::startup

@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include "tolvane/startup/command_line_rules.h"
-#include "tolvane/window/frm_main.h"
 
 namespace tolvane::startup {
 
@@ -17,8 +16,5 @@ constexpr UINT kExitAlreadyRunning = 32769;
 // data file) reads and runs the file and reports what could not be started (a quiet run shows
 // nothing). Ends the program, with the batch run's exit code.
 [[noreturn]] void RunWithoutEditor(const CommandLine& command);
-
-// An editor's start: opens a data file named alone on the command line in the form.
-void HandleCommandLine(const CommandLine& command, window::FrmMain& form);
 
 }  // namespace tolvane::startup

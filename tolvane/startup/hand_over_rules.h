@@ -9,6 +9,10 @@
 
 namespace tolvane::startup {
 
+// The editor's window, as a second start finds it: its class, and a property set once it is
+// shown (an editor takes files only then).
+constexpr wchar_t kEditorWindowClass[] = L"TolvaneMainWindow";
+constexpr wchar_t kEditorMark[] = L"Morvik.Tolvane.Editor";
 // The dwData of the WM_COPYDATA that carries a hand-over; other copies are not ours.
 constexpr uintptr_t kHandOverTag = 0x54764831;
 // The longest path taken, in characters without the terminator: the system's own limit.

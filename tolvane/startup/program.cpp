@@ -7,7 +7,6 @@
 #include <exception>
 #include <memory>
 #include <new>
-#include <utility>
 
 #include "platform/failure.h"
 #include "platform/instance.h"
@@ -15,19 +14,16 @@
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tolvane/resources/resource.h"
-#include "tolvane/shell/shell_commands.h"
+#include "tolvane/startup/settings_keys.h"
 #include "tolvane/startup/command_line.h"
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/startup/hand_over.h"
-#include "tolvane/startup/settings_keys.h"
-#include "tolvane/window/caption.h"
+#include "tolvane/window/editor_start.h"
 #include "tolvane/window/file_drop.h"
+#include "tolvane/window/handed_files.h"
 #include "tolvane/window/frm_main.h"
+#include "tolvane/window/main_window.h"
 #include "tolvane/window/help.h"
-#include "tolvane/window/list_columns.h"
-#include "tolvane/window/list_editing.h"
-#include "tolvane/window/list_view.h"
-#include "tolvane/window/main_layout.h"
 
 namespace tolvane::startup {
 
@@ -83,34 +79,6 @@ void Report(const std::wstring& text) {
                           MB_OK | MB_ICONERROR);
 }
 
-// The list starts in the file's order unless the user last chose a sorted view. SortKey and
-// SortOrder are shared with other readers that take only 0 to 4 and 0 or 1: a value outside
-// them (an earlier version stored -1 for the file's order) is put right in the store.
-void RestoreSortSettings(window::FrmMain& form) {
-    const double key = ReadSettingNumber(Section::Data, IDS_KEY_SORT_KEY, settings::NumberType::Int16, 0);
-    const double order = ReadSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, settings::NumberType::Int32, 0);
-    const bool keyKnown = key >= 0 && key <= 4;
-    const bool orderKnown = order == 0 || order == 1;
-    form.sortKey = keyKnown ? static_cast<int16_t>(key) : 0;
-    form.sortOrder = orderKnown ? static_cast<int32_t>(order) : 0;
-    form.sortedView =
-        keyKnown && ReadSettingNumber(Section::Data, IDS_KEY_SORTED_VIEW, settings::NumberType::Int16, 0) == 1;
-    if (!keyKnown) WriteSettingNumber(Section::Data, IDS_KEY_SORT_KEY, form.sortKey);
-    if (!orderKnown) WriteSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, form.sortOrder);
-}
-
-// The first show as the starter asks (a shortcut's 最大化 or 最小化), as Windows takes a process's
-// first ShowWindow; Wine would take it only for a window made visible. Never hidden: an editor
-// nobody can see could not be ended.
-int FirstShowCommand() {
-    static bool first = true;
-    STARTUPINFOW info{};
-    info.cb = sizeof info;
-    GetStartupInfoW(&info);
-    const bool asked = std::exchange(first, false) && (info.dwFlags & STARTF_USESHOWWINDOW) && info.wShowWindow != SW_HIDE;
-    return asked ? info.wShowWindow : SW_SHOWNORMAL;
-}
-
 // What only the editor needs: the list view's class.
 void PrepareEditorThread() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
@@ -132,14 +100,14 @@ void Main() {
     PrepareEditorThread();
     theForm = window::LoadMainWindow();
     frmMain = theForm.get();
-    HandleCommandLine(command, *theForm);
-    RestoreMainWindow(*theForm);
+    window::HandleCommandLine(command, *theForm);
+    window::RestoreMainWindow(*theForm);
     // The shell's parts once the window is up: nothing before needs them, and the user sees the
     // window sooner. COM for the shell's calls on this thread (shortcuts, dialogs, the start of
     // documents), and files dropped from the shell.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     window::AcceptDroppedFiles(*theForm);
-    MarkAsEditor(*theForm);
+    window::MarkAsEditor(*theForm);
 }
 
 void RecordProgramStart() {
@@ -148,33 +116,10 @@ void RecordProgramStart() {
     HtmlHelpFilePath = platform::ProgramFolder() + platform::LoadText(IDS_HTML_HELP_FILE);
 }
 
-void RestoreMainWindow(window::FrmMain& form) {
-    window::RestoreWindowSize(form);
-    window::LayoutMainWindow(form);
-    RECT laidOut{};
-    GetClientRect(form.hwnd, &laidOut);
-    RestoreSortSettings(form);
-    window::ApplySortOrder(form);
-    window::ShowSortArrow(form);
-    window::RestoreColumnWidths(form.Control(window::Control::lvwPracSoft), form.Scale());
-    window::RefreshListView(form);
-    shell::SetAssociationCheck(form);
-    window::RestoreWindowPosition(form);
-    window::RefreshCaption(form);  // a file named on the command line is open by now
-    ShowWindow(form.hwnd, FirstShowCommand());
-    form.startingUp = false;
-    // The first show may take another size than the one laid out (a shortcut that starts the
-    // program maximised), and resizes were not laid out until now.
-    RECT shown{};
-    GetClientRect(form.hwnd, &shown);
-    if (shown.right != laidOut.right || shown.bottom != laidOut.bottom) window::LayoutMainWindow(form);
-    UpdateWindow(form.hwnd);
-}
-
 void QuitProgram(unsigned exitCode) {
     if (frmMain != nullptr) {
         window::QuitHelp(*frmMain);
-        UnmarkEditor(*frmMain);
+        window::UnmarkEditor(*frmMain);
     }
     frmMain = nullptr;  // no handler reaches the form while its window goes
     theForm.reset();

@@ -21,9 +21,6 @@ void Main();
 // The start steps that the single-instance check and the command line do not decide: the
 // version in the settings and the help file's place.
 void RecordProgramStart();
-// The restore steps of the start, after the command line: size, layout, sort order, columns,
-// the list, the association check mark and the position; then the form is shown.
-void RestoreMainWindow(window::FrmMain& form);
 // Destroys the windows and ends the process at once, asking nothing and saving nothing.
 [[noreturn]] void QuitProgram(unsigned exitCode = 0);
 // Shows the three boxes of the unexpected-failure report for the exception being handled,

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/unique.h"
-#include "tolvane/launchlist/file_commands.h"
+#include "tolvane/window/file_commands.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/shell/shortcut.h"
 #include "tolvane/window/drop_rules.h"
@@ -49,7 +49,7 @@ void AddDroppedFiles(FrmMain& form, const std::vector<std::wstring>& files) {
     std::vector<DroppedKind> kinds;
     for (const std::wstring& file : files) kinds.push_back(KindOfDropped(file, paths::PathExists(file, true, true)));
     if (const std::optional<size_t> dataFile = DataFileToOpen(kinds)) {
-        if (launchlist::ConfirmSaveChanges(form)) launchlist::OpenListFile(form, files[*dataFile]);
+        if (ConfirmSaveChanges(form)) OpenListFile(form, files[*dataFile]);
         return;
     }
     if (files.empty()) return;

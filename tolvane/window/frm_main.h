@@ -1,7 +1,7 @@
 #pragma once
-// The main window: its controls, fonts, the state of its handlers and the dispatcher of its
-// messages. The form is attached to its window and handed to every handler; nothing reaches
-// it through a global.
+// The main window's state: its controls, fonts, the list and the state of its handlers. The form
+// is attached to its window and handed to every handler; nothing reaches it through a global.
+// Its window procedure is window/main_window.
 #include <windows.h>
 
 #include <array>
@@ -15,14 +15,15 @@
 #include "platform/unique.h"
 #include "platform/window.h"
 #include "tolvane/launchlist/launch_list.h"
+#include "tolvane/startup/hand_over_rules.h"
 #include "tolvane/window/caption_rules.h"
 #include "tolvane/window/dpi_rules.h"
 #include "tolvane/window/layout_rules.h"
 
 namespace tolvane::window {
 
-// The class of the main window, which a batch run also makes (hidden).
-inline constexpr std::wstring_view kMainWindowClass = L"TolvaneMainWindow";
+// The class of the main window, by which a second start finds the editor.
+inline constexpr std::wstring_view kMainWindowClass = startup::kEditorWindowClass;
 
 struct LinePosition {
     int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
@@ -90,9 +91,6 @@ struct FrmMain {
     double TwipsPerPixelY() const { return TwipsPerPixel(dpi.y); }
     DpiScale Scale() const { return {dpi.x}; }
 };
-
-// Makes the form with its window hidden; its load runs now.
-std::unique_ptr<FrmMain> LoadMainWindow();
 
 // The font of the form's face at a point size (0: the form's own size).
 HFONT FormFont(FrmMain& form, int16_t points);

@@ -1,10 +1,10 @@
 #include "tolvane/window/main_commands.h"
 
-#include "tolvane/launchlist/file_commands.h"
-#include "tolvane/launchlist/recent_files.h"
-#include "tolvane/paths/path_fields.h"
+#include "tolvane/window/file_commands.h"
+#include "tolvane/window/recent_files.h"
+#include "tolvane/window/path_fields.h"
 #include "tolvane/resources/resource.h"
-#include "tolvane/shell/shell_commands.h"
+#include "tolvane/window/shell_commands.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/file_drop.h"
 #include "tolvane/window/help.h"
@@ -22,13 +22,13 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {IDM_FILE_NEW, launchlist::mnuFileNew_Click},
-    {IDM_FILE_OPEN, launchlist::mnuFileOpen_Click},
-    {IDM_FILE_SAVE, launchlist::mnuFileSave_Click},
-    {IDM_FILE_SAVEAS, launchlist::mnuFileSaveas_Click},
-    {IDM_FILE_SHORTCUT, shell::mnuFileShortcut_Click},
-    {IDM_FILE_LOGON, shell::mnuFileLogon_Click},
-    {IDM_FILE_ASSOCIATION, shell::mnuFileAssociation_Click},
+    {IDM_FILE_NEW, mnuFileNew_Click},
+    {IDM_FILE_OPEN, mnuFileOpen_Click},
+    {IDM_FILE_SAVE, mnuFileSave_Click},
+    {IDM_FILE_SAVEAS, mnuFileSaveas_Click},
+    {IDM_FILE_SHORTCUT, mnuFileShortcut_Click},
+    {IDM_FILE_LOGON, mnuFileLogon_Click},
+    {IDM_FILE_ASSOCIATION, mnuFileAssociation_Click},
     {IDM_FILE_EXIT, mnuFileExit_Click},
     {IDM_HELP_INDEX, mnuHelpIndex_Click},
     {IDM_HELP_SEARCH, mnuHelpSearch_Click},
@@ -45,7 +45,7 @@ const Command kCommands[] = {
     {IDM_POPUP_OPTIONS, mnuRightClickPopupOptions_Click},
     {IDC_CMD_ADDITION, cmdAddition_Click},
     {IDC_CMD_CHANGE, mnuRightClickPopupChange_Click},
-    {IDC_CMD_REFERENCE, paths::cmdReference_Click},
+    {IDC_CMD_REFERENCE, cmdReference_Click},
     {IDM_EDIT_PASTE, mnuEditPaste_Click},
     {IDM_VIEW_FILE_ORDER, mnuViewFileOrder_Click},
 };
@@ -54,7 +54,7 @@ const Command kCommands[] = {
 
 void mnuFileExit_Click(FrmMain& form) {
     // Unsaved changes are offered for saving first; Cancel or a failed save keeps the window.
-    if (launchlist::ConfirmSaveChanges(form)) startup::QuitProgram();
+    if (ConfirmSaveChanges(form)) startup::QuitProgram();
 }
 
 bool HandleMainCommand(FrmMain& form, WORD id) {
@@ -63,7 +63,7 @@ bool HandleMainCommand(FrmMain& form, WORD id) {
         return true;
     }
     if (id >= IDM_FILE_RECENT_1 && id <= IDM_FILE_RECENT_4) {
-        launchlist::mnuFileRecent_Click(form, id - IDM_FILE_RECENT_1);
+        mnuFileRecent_Click(form, id - IDM_FILE_RECENT_1);
         return true;
     }
     for (const Command& command : kCommands) {

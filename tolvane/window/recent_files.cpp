@@ -1,17 +1,27 @@
-#include "tolvane/launchlist/recent_files.h"
+#include "tolvane/window/recent_files.h"
 
 #include <shlwapi.h>
 
 #include "platform/failure.h"
 #include "platform/prompts.h"
-#include "tolvane/launchlist/file_commands.h"
+#include "tolvane/window/file_commands.h"
 #include "tolvane/launchlist/recent_files_rules.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/settings_keys.h"
 
-namespace tolvane::launchlist {
+namespace tolvane::window {
+
+using launchlist::IsRecentFileGone;
+using launchlist::PlaceOfRecentFile;
+using launchlist::RecentFileLookUp;
+using launchlist::RecentFileMenuText;
+using launchlist::RecentFilePlace;
+using launchlist::WithRecentFile;
+using launchlist::WithoutRecentFile;
+using launchlist::kMaxRecentFiles;
+
 namespace {
 
 using startup::Section;
@@ -126,7 +136,7 @@ void ShowRecentFiles(HMENU menu) {
     }
 }
 
-void mnuFileRecent_Click(window::FrmMain& form, size_t index) {
+void mnuFileRecent_Click(FrmMain& form, size_t index) {
     const std::vector<std::wstring> files = ReadRecentFiles();
     if (index >= files.size()) return;
     const std::wstring fileName = files[index];
@@ -143,4 +153,4 @@ void mnuFileRecent_Click(window::FrmMain& form, size_t index) {
     if (IsRecentFileGone(LookUpRecentFile(fileName, true))) ForgetRecentFile(fileName);
 }
 
-}  // namespace tolvane::launchlist
+}  // namespace tolvane::window

@@ -7,10 +7,10 @@
 
 #include "tolvane/window/frm_main.h"
 
-namespace tolvane::paths {
+namespace tolvane::window {
 
 // Clears the fields' completion state and hooks the keys and focus of the three fields.
-void InstallPathFields(window::FrmMain& form);
+void InstallPathFields(FrmMain& form);
 
 void SelectAllText(HWND field);
 // Complete the field's text from the disk: files and folders, or folders only. A path that
@@ -19,7 +19,7 @@ void CompleteFilePath(HWND field);
 void CompleteFolderPath(HWND field);
 
 // The path field in its stored form and the working folder taken from it.
-void txtPracPath_Enter(window::FrmMain& form);
-void cmdReference_Click(window::FrmMain& form);
+void txtPracPath_Enter(FrmMain& form);
+void cmdReference_Click(FrmMain& form);
 
-}  // namespace tolvane::paths
+}  // namespace tolvane::window

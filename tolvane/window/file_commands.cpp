@@ -1,4 +1,4 @@
-#include "tolvane/launchlist/file_commands.h"
+#include "tolvane/window/file_commands.h"
 
 #include <string>
 
@@ -7,12 +7,19 @@
 #include "platform/text.h"
 #include "tolvane/launchlist/data_file.h"
 #include "tolvane/launchlist/file_dialog.h"
-#include "tolvane/launchlist/recent_files.h"
+#include "tolvane/window/recent_files.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/shell/logon_shortcut.h"
 #include "tolvane/window/list_view.h"
 
-namespace tolvane::launchlist {
+namespace tolvane::window {
+
+using launchlist::LaunchList;
+using launchlist::ShowFileDialog;
+using launchlist::WriteDataFile;
+using launchlist::kOpenDialog;
+using launchlist::kSaveDialog;
+
 namespace {
 
 // A dialog result other than Cancel counts as a choice; a failed dialog leaves the name as it
@@ -25,7 +32,7 @@ bool AskFileName(HWND owner, std::wstring& fileName, int mode) {
 }
 
 // Writes the list under its file name, asking for one while it is untitled (or always).
-void SaveList(window::FrmMain& form, bool askForName) {
+void SaveList(FrmMain& form, bool askForName) {
     LaunchList& list = form.list;
     const std::wstring before = list.CurrentFileName;
     if (askForName || list.CurrentFileName.empty()) {
@@ -42,7 +49,7 @@ void SaveList(window::FrmMain& form, bool askForName) {
 
 }  // namespace
 
-bool ConfirmSaveChanges(window::FrmMain& form) {
+bool ConfirmSaveChanges(FrmMain& form) {
     const LaunchList& list = form.list;
     if (!list.ListChanged) return true;
     const int answer = platform::ShowTextMessage(form.hwnd, IDS_CONFIRM_SAVE, MB_YESNOCANCEL | MB_DEFBUTTON1);
@@ -55,28 +62,28 @@ bool ConfirmSaveChanges(window::FrmMain& form) {
     return true;
 }
 
-void mnuFileNew_Click(window::FrmMain& form) {
+void mnuFileNew_Click(FrmMain& form) {
     if (!ConfirmSaveChanges(form)) return;
     LaunchList& list = form.list;
     list.Clear();
     list.CurrentFileName.clear();
     list.ListChanged = false;
-    window::RefreshListView(form);
+    RefreshListView(form);
 }
 
-void mnuFileOpen_Click(window::FrmMain& form) {
+void mnuFileOpen_Click(FrmMain& form) {
     if (!ConfirmSaveChanges(form)) return;
     LaunchList& list = form.list;
     std::wstring fileName = list.CurrentFileName;
     list.Clear();
     list.CurrentFileName.clear();
     // The view must not ask for the old rows while the dialog repaints it.
-    window::RefreshListView(form);
+    RefreshListView(form);
     if (!AskFileName(form.hwnd, fileName, kOpenDialog)) return;
     OpenListFile(form, fileName);
 }
 
-void OpenListFile(window::FrmMain& form, const std::wstring& fileName) {
+void OpenListFile(FrmMain& form, const std::wstring& fileName) {
     LaunchList& list = form.list;
     list.Clear();
     list.CurrentFileName.clear();
@@ -85,11 +92,11 @@ void OpenListFile(window::FrmMain& form, const std::wstring& fileName) {
         RememberRecentFile(fileName);
     }
     list.ListChanged = false;
-    window::RefreshListView(form);
+    RefreshListView(form);
 }
 
-void mnuFileSave_Click(window::FrmMain& form) { SaveList(form, false); }
+void mnuFileSave_Click(FrmMain& form) { SaveList(form, false); }
 
-void mnuFileSaveas_Click(window::FrmMain& form) { SaveList(form, true); }
+void mnuFileSaveas_Click(FrmMain& form) { SaveList(form, true); }
 
-}  // namespace tolvane::launchlist
+}  // namespace tolvane::window

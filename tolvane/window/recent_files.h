@@ -8,7 +8,7 @@
 
 #include "tolvane/window/frm_main.h"
 
-namespace tolvane::launchlist {
+namespace tolvane::window {
 
 // The stored files, newest first.
 std::vector<std::wstring> ReadRecentFiles();
@@ -25,6 +25,6 @@ void ShowRecentFiles(HMENU menu);
 // The recent entry at the index (0 first): asks about a changed list and opens the file; a file
 // gone or out of reach meanwhile shows the open failure, the list staying as it is, and a gone
 // one is forgotten.
-void mnuFileRecent_Click(window::FrmMain& form, size_t index);
+void mnuFileRecent_Click(FrmMain& form, size_t index);
 
-}  // namespace tolvane::launchlist
+}  // namespace tolvane::window

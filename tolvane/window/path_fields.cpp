@@ -1,4 +1,4 @@
-#include "tolvane/paths/path_fields.h"
+#include "tolvane/window/path_fields.h"
 
 #include <commctrl.h>
 
@@ -13,11 +13,24 @@
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
 
-namespace tolvane::paths {
+namespace tolvane::window {
+
+using paths::AppendCandidate;
+using paths::CompleteShortText;
+using paths::CompletedText;
+using paths::CompletionPlan;
+using paths::CompletionQuery;
+using paths::DirectorySearch;
+using paths::GetActualPathName;
+using paths::GetFolderPart;
+using paths::IsAbsolutePath;
+using paths::PassedOverAtFront;
+using paths::PathExists;
+using paths::PlanCompletion;
+using paths::SearchFailureNumber;
 
 namespace {
 
-using window::Control;
 
 // The subclass ids of the three fields, apart from the mouse-movement subclass of frm_main.cpp.
 enum class Field : UINT_PTR { kPracPath = 0x5046, kWorkingFolder, kArgument };
@@ -72,7 +85,7 @@ void Complete(HWND field, bool foldersOnly) {
     }
 }
 
-void SetText(const window::FrmMain& form, Control c, const std::wstring& text) {
+void SetText(const FrmMain& form, Control c, const std::wstring& text) {
     SetWindowTextW(form.Control(c), text.c_str());
 }
 
@@ -81,7 +94,7 @@ bool CtrlAlone() {
 }
 
 // The key-release rule of a path field.
-void KeyUp(window::FrmMain& form, HWND field, WPARAM key, void (*complete)(HWND), std::wstring& lastText) {
+void KeyUp(FrmMain& form, HWND field, WPARAM key, void (*complete)(HWND), std::wstring& lastText) {
     if (key != VK_DELETE && key != VK_BACK) {
         if (form.ForceCompletion) {
             complete(field);
@@ -97,7 +110,7 @@ LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
                                DWORD_PTR data) {
     const Field field = static_cast<Field>(id);
     const bool pathField = field != Field::kArgument;
-    window::FrmMain& form = *reinterpret_cast<window::FrmMain*>(data);
+    FrmMain& form = *reinterpret_cast<FrmMain*>(data);
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, FieldSubclass, id);
         return DefSubclassProc(hwnd, message, wParam, lParam);
@@ -150,7 +163,7 @@ LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-void InstallPathFields(window::FrmMain& form) {
+void InstallPathFields(FrmMain& form) {
     form.ForceCompletion = false;
     form.LastPracPathText.clear();
     form.LastWorkingFolderText.clear();
@@ -171,7 +184,7 @@ void CompleteFilePath(HWND field) { Complete(field, false); }
 
 void CompleteFolderPath(HWND field) { Complete(field, true); }
 
-void txtPracPath_Enter(window::FrmMain& form) {
+void txtPracPath_Enter(FrmMain& form) {
     std::wstring path = WindowText(form.Control(Control::txtPracPath));
     // A relative text depends on a current folder the user does not see: it stays as typed.
     if (IsAbsolutePath(path)) try {
@@ -184,7 +197,7 @@ void txtPracPath_Enter(window::FrmMain& form) {
     SetText(form, Control::txtWorkingFolder, GetFolderPart(path));
 }
 
-void cmdReference_Click(window::FrmMain& form) {
+void cmdReference_Click(FrmMain& form) {
     std::wstring path = WindowText(form.Control(Control::txtPracPath));
     const int result = launchlist::ShowFileDialog(form.hwnd, path, launchlist::kOpenDialog,
                                                   platform::LoadText(IDS_FILTER_EXE), std::wstring(), 0);
@@ -193,4 +206,4 @@ void cmdReference_Click(window::FrmMain& form) {
     SetText(form, Control::txtWorkingFolder, GetFolderPart(path));
 }
 
-}  // namespace tolvane::paths
+}  // namespace tolvane::window
