@@ -12,6 +12,7 @@
 
 #include "bench/bench_clock.h"
 #include "bench/bench_rows.h"
+#include "platform/message_loop.h"
 #include "platform/prompts.h"
 #include "tolvane/launchlist/data_file.h"
 #include "tolvane/window/editor_start.h"
@@ -28,8 +29,7 @@ namespace window = tolvane::window;
 
 namespace {
 void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    platform::PumpWaitingMessages();
 }
 
 // The window painted, without taking the messages that wait (the icons' answers among them).

@@ -11,6 +11,7 @@
 
 #include "bench/bench_clock.h"
 #include "bench/bench_rows.h"
+#include "platform/message_loop.h"
 #include "platform/prompts.h"
 #include "tests/e2e/driver.h"
 #include "tolvane/launchlist/data_file.h"
@@ -28,8 +29,7 @@ namespace window = tolvane::window;
 namespace {
 void Paint(const window::FrmMain& form) {
     UpdateWindow(form.hwnd);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    platform::PumpWaitingMessages();
 }
 
 }  // namespace

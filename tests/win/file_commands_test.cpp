@@ -16,6 +16,7 @@
 #include "tests/test_files.h"
 #include "platform/ansi.h"
 #include "platform/failure.h"
+#include "platform/message_loop.h"
 #include "platform/prompts.h"
 #include "platform/unique.h"
 #include "tests/win/support.h"
@@ -694,11 +695,7 @@ void HandOver(HWND editor, const std::wstring& path) {
 
 // Until the queue is empty: the editor has acted on every hand-over posted to it.
 void PumpAll() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    platform::PumpWaitingMessages();
 }
 
 }  // namespace

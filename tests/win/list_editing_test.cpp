@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tests/win/support.h"
+#include "platform/message_loop.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
@@ -39,11 +40,7 @@ protected:
     HWND List() { return Ctl(Control::lvwPracSoft); }
 
     void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        platform::PumpWaitingMessages();
     }
 
     void Fields(const wchar_t* path, const wchar_t* folder, const wchar_t* argument, int option, bool run) {

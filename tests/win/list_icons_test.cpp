@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/message_loop.h"
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tests/win/support.h"
@@ -46,11 +47,7 @@ int ThreadCount() {
 }
 
 void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    platform::PumpWaitingMessages();
 }
 
 // Pumps messages until the condition holds, at most ten seconds.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/test_files.h"
+#include "platform/message_loop.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "platform/unique.h"
@@ -116,14 +117,10 @@ protected:
 
     // As the program's own message loop does it.
     void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (form != nullptr) {
-                if (TranslateAcceleratorW(form->hwnd, form->accelerators, &msg)) continue;
-                if (IsDialogMessageW(form->hwnd, &msg)) continue;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
+        if (form != nullptr) {
+            platform::PumpWaitingMessages(form->hwnd, form->accelerators);
+        } else {
+            platform::PumpWaitingMessages();
         }
     }
 

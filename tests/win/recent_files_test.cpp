@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/test_files.h"
+#include "platform/message_loop.h"
 #include "tests/win/support.h"
 #include "tolvane/launchlist/data_file.h"
 #include "tolvane/window/editor_start.h"
@@ -68,11 +69,7 @@ protected:
     }
 
     void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        platform::PumpWaitingMessages();
     }
 
     // A data file whose one row names the file, so the list shows which file was opened.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/message_loop.h"
 #include "platform/registry.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/main_window.h"
@@ -26,13 +27,7 @@ void ClearSettings() {
 }
 
 void PumpAsTheProgram(const tolvane::window::FrmMain& form) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (TranslateAcceleratorW(form.hwnd, form.accelerators, &msg)) continue;
-        if (IsDialogMessageW(form.hwnd, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    platform::PumpWaitingMessages(form.hwnd, form.accelerators);
 }
 
 void FormTest::SetUp() {

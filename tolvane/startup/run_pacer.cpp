@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/message_loop.h"
 #include "platform/text.h"
 #include "tolvane/resources/resource.h"
 
@@ -85,17 +86,10 @@ void RunPacer::Starting(const std::wstring& path) {
 }
 
 void RunPacer::DrainMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            // The program is asked to end: the run stops, and the loop after it sees the quit.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            cancelled_ = true;
-            return;
-        }
-        if (window_ && IsDialogMessageW(window_.get(), &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+    if (const std::optional<int> quit = platform::PumpWaitingMessages(window_.get())) {
+        // The program is asked to end: the run stops, and the loop after it sees the quit.
+        PostQuitMessage(*quit);
+        cancelled_ = true;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/message_loop.h"
 #include "tolvane/startup/program.h"
 #include "tolvane/window/frm_main.h"
 
@@ -9,12 +10,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         using tolvane::startup::frmMain;
-        if (frmMain != nullptr) {
-            if (TranslateAcceleratorW(frmMain->hwnd, frmMain->accelerators, &msg)) continue;
-            if (IsDialogMessageW(frmMain->hwnd, &msg)) continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        platform::DispatchThreadMessage(msg, frmMain ? frmMain->hwnd : nullptr, frmMain ? frmMain->accelerators : nullptr);
     }
     tolvane::startup::QuitProgram();
 }

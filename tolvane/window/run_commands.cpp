@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/message_loop.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "platform/unique.h"
@@ -89,14 +90,9 @@ std::optional<DWORD> WaitForRun(HANDLE process) {
         HANDLE handles[] = {process};
         if (MsgWaitForMultipleObjectsEx(1, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0)
             break;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return std::nullopt;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+        if (const std::optional<int> quit = platform::PumpWaitingMessages()) {
+            PostQuitMessage(*quit);
+            return std::nullopt;
         }
     }
     DWORD code = 0;
