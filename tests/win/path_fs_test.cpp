@@ -189,10 +189,9 @@ TEST_F(PathFs, PathExistsInEachMode) {
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        EXPECT_EQ(PathExists(c.path, false, false), c.any) << "case " << i;
-        EXPECT_EQ(PathExists(c.path, false, true), c.any) << "case " << i;
-        EXPECT_EQ(PathExists(c.path, true, true), c.folder) << "case " << i;
-        EXPECT_EQ(PathExists(c.path, true, false), c.file) << "case " << i;
+        EXPECT_EQ(PathExists(c.path, PathWanted::Anything), c.any) << "case " << i;
+        EXPECT_EQ(PathExists(c.path, PathWanted::Folder), c.folder) << "case " << i;
+        EXPECT_EQ(PathExists(c.path, PathWanted::File), c.file) << "case " << i;
     }
 }
 

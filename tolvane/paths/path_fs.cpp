@@ -221,11 +221,11 @@ PathKind KindOfPath(const std::wstring& path) {
     return path.size() <= 3 && IsDriveText(path) ? PathKind::Drive : PathKind::None;
 }
 
-bool PathExists(const std::wstring& path, bool kindTest, bool folderWanted) {
+bool PathExists(const std::wstring& path, PathWanted wanted) {
     const PathKind kind = KindOfPath(path);
     if (kind == PathKind::None) return false;
-    if (!kindTest || kind == PathKind::Drive) return true;
-    return (kind == PathKind::Folder) == folderWanted;
+    if (wanted == PathWanted::Anything || kind == PathKind::Drive) return true;
+    return (kind == PathKind::Folder) == (wanted == PathWanted::Folder);
 }
 
 std::wstring GetActualPathName(const std::wstring& path) {
@@ -234,7 +234,7 @@ std::wstring GetActualPathName(const std::wstring& path) {
     // The longest part that exists takes its stored form; what follows it stays as typed.
     std::wstring existing = SetTrailingBackslash(whole, false);
     std::wstring rest;
-    while (!PathExists(existing, false, false)) {
+    while (!PathExists(existing, PathWanted::Anything)) {
         const std::size_t last = existing.find_last_of(L'\\');
         if (last == std::wstring::npos || last == 0 || IsNetworkRoot(existing)) return whole;
         rest.insert(0, existing, last);
@@ -246,7 +246,7 @@ std::wstring GetActualPathName(const std::wstring& path) {
 std::wstring UnquotePath(const std::wstring& text, bool mustExist, int32_t kind) {
     std::wstring unquoted = StripQuotes(text);
     if (!mustExist || unquoted.empty()) return unquoted;
-    return PathExists(unquoted, true, kind == kFolderKind) ? unquoted : std::wstring();
+    return PathExists(unquoted, kind == kFolderKind ? PathWanted::Folder : PathWanted::File) ? unquoted : std::wstring();
 }
 
 }  // namespace tolvane::paths

@@ -52,9 +52,11 @@ int SearchFailureNumber(DWORD error);
 enum class PathKind { None, File, Folder, Drive };
 PathKind KindOfPath(const std::wstring& path);
 
-// Whether the path names an entry (a pattern's first match counts) or a drive root. With a
-// kind test, only a folder (folderWanted) or only a file passes. Throws no failure.
-bool PathExists(const std::wstring& path, bool kindTest, bool folderWanted);
+// Which entries PathExists asks for.
+enum class PathWanted { Anything, File, Folder };
+// Whether the path names an entry of the kind wanted (a pattern's first match counts); a drive
+// root passes for either kind. Throws no failure.
+bool PathExists(const std::wstring& path, PathWanted wanted);
 
 // The path with every existing component as the file system stores it: long names, stored
 // case, upper-case drive letter. An absolute path is first made whole ("." and ".." resolved,

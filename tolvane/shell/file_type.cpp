@@ -146,7 +146,7 @@ void UnregisterFileType() {
 }
 
 void DeleteTemplateFile(const std::wstring& path) {
-    if (!paths::PathExists(path, true, false)) return;
+    if (!paths::PathExists(path, paths::PathWanted::File)) return;
     if (SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL) && DeleteFileW(path.c_str())) return;
     const DWORD error = GetLastError();
     // In use elsewhere (failure 55): left as it is. Gone meanwhile: nothing left to do.

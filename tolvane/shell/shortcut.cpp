@@ -28,7 +28,7 @@ std::wstring Ask(HWND owner, UINT promptId, const std::wstring& defaultAnswer) {
 
 // The system's folder picker over the box, at the typed folder when there is one.
 std::optional<std::wstring> PickFolder(HWND box, const std::wstring& typed) {
-    const std::wstring start = paths::PathExists(typed, true, true) ? typed : std::wstring();
+    const std::wstring start = paths::PathExists(typed, paths::PathWanted::Folder) ? typed : std::wstring();
     return platform::ShowFolderPicker(
         {box, LoadText(IDS_ASK_SHORTCUT_FOLDER), start, BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE});
 }
@@ -130,12 +130,12 @@ ShortcutTarget BatchShortcutTarget(const std::wstring& dataFile) {
 }
 
 ShortcutWrite WriteBatchShortcut(HWND owner, const std::wstring& linkPath, const std::wstring& dataFile) {
-    if (paths::PathExists(linkPath, false, false)) {
+    if (paths::PathExists(linkPath, paths::PathWanted::Anything)) {
         if (platform::ShowMessage(owner, Filled(IDS_REPLACE_SHORTCUT, linkPath), LoadText(IDS_PRODUCT),
                                   MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
             return ShortcutWrite::Declined;
         // A folder of that name is no shortcut to replace.
-        if (paths::PathExists(linkPath, true, true)) {
+        if (paths::PathExists(linkPath, paths::PathWanted::Folder)) {
             ShowCannotMakeShortcut(owner, platform::DescribeError(ERROR_ALREADY_EXISTS));
             return ShortcutWrite::Failed;
         }
@@ -154,14 +154,14 @@ void MakeBatchShortcut(HWND owner, const std::wstring& current) {
         return ShowCannotMakeShortcut(owner, LoadText(IDS_SHORTCUT_NAME_SEPARATOR));
     const std::wstring folderAnswer = AskFolder(owner, DefaultFolder(current));
     if (folderAnswer.empty()) return;
-    if (!paths::PathExists(folderAnswer, true, true))
+    if (!paths::PathExists(folderAnswer, paths::PathWanted::Folder))
         return ShowCannotMakeShortcut(owner, Filled(IDS_SHORTCUT_FOLDER_MISSING, folderAnswer));
 
     const std::wstring folder = paths::SetTrailingBackslash(folderAnswer, true);
     const std::wstring linkPath = folder + name + LoadText(IDS_PERIOD) + LoadText(IDS_LNK);
     // A file named like the shortcut without its extension is the user's and stays untouched;
     // an earlier shortcut of the name is the writer's to offer for replacing.
-    if (paths::PathExists(folder + name, true, false))
+    if (paths::PathExists(folder + name, paths::PathWanted::File))
         return ShowCannotMakeShortcut(owner, folder + name + L"\n" + platform::DescribeError(ERROR_FILE_EXISTS));
 
     // Taken as typed: the batch grammar reads the rest of the line as the name, blanks and all.

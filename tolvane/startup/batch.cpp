@@ -181,7 +181,7 @@ StartPlan PlanEntry(const std::wstring& verb, const std::wstring& path, std::wst
     StartPlan plan = PlanTarget(verb, expanded, target, workingFolder, arguments);
     // A working folder the entry gives must exist, as the editor's mark says: the shell would
     // otherwise start the program in a folder of its own choosing. A missing file says so first.
-    if (!plan.refusal && !target.folder.empty() && !paths::PathExists(workingFolder, true, true))
+    if (!plan.refusal && !target.folder.empty() && !paths::PathExists(workingFolder, paths::PathWanted::Folder))
         return Refused(platform::LoadText(IDS_FOLDER_MISSING));
     return plan;
 }

@@ -53,7 +53,7 @@ void RunWithoutEditor(const CommandLine& command) {
     SetUnhandledExceptionFilter(EndWithCrashCode);
     if (command.quiet) platform::SetMessagesQuiet(true);
     const std::optional<std::wstring> editorList = TakeEditorList();
-    if (!paths::PathExists(command.name, true, false)) {
+    if (!paths::PathExists(command.name, paths::PathWanted::File)) {
         // A shortcut or a logon start of a moved list would otherwise end without a word.
         const std::wstring text = command.name.empty() ? platform::LoadText(IDS_BATCH_NO_LIST_NAMED)
                                                        : platform::LoadText(IDS_BATCH_LIST_MISSING, {command.name});

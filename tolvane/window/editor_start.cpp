@@ -53,7 +53,7 @@ int FirstShowCommand() {
 }  // namespace
 
 void HandleCommandLine(const startup::CommandLine& command, FrmMain& form) {
-    if (command.name.empty() || !paths::PathExists(command.name, true, false)) return;
+    if (command.name.empty() || !paths::PathExists(command.name, paths::PathWanted::File)) return;
     if (!launchlist::ReadDataFile(command.name, form.list, form.hwnd)) return;
     form.list.CurrentFileName = command.name;
     RememberRecentFile(command.name);

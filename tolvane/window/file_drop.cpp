@@ -47,7 +47,7 @@ bool FocusIsEditField() {
 
 void AddDroppedFiles(FrmMain& form, const std::vector<std::wstring>& files) {
     std::vector<DroppedKind> kinds;
-    for (const std::wstring& file : files) kinds.push_back(KindOfDropped(file, paths::PathExists(file, true, true)));
+    for (const std::wstring& file : files) kinds.push_back(KindOfDropped(file, paths::PathExists(file, paths::PathWanted::Folder)));
     if (const std::optional<size_t> dataFile = DataFileToOpen(kinds)) {
         if (ConfirmSaveChanges(form)) OpenListFile(form, files[*dataFile]);
         return;

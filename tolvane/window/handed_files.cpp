@@ -57,7 +57,7 @@ void OpenHandedFiles(FrmMain& form, bool comeForward) {
             continue;
         }
         // As on the editor's own command line, a file that is not there opens nothing.
-        if (!paths::PathExists(fileName, true, false)) continue;
+        if (!paths::PathExists(fileName, paths::PathWanted::File)) continue;
         // One answer for the burst: what was handed over until the answer came goes with a
         // Cancel (or a failed save), and once the list was replaced no other question comes.
         if (!ConfirmSaveChanges(form)) {

@@ -113,7 +113,7 @@ Answer LookUp(const Request& request) {
     answer.round = request.round;
     switch (request.what) {
         case What::Folder:
-            answer.missing = !paths::PathExists(request.path, true, true);
+            answer.missing = !paths::PathExists(request.path, paths::PathWanted::Folder);
             break;
         case What::Url:
             IconOf(L"x.url", true, answer);

@@ -68,7 +68,7 @@ void Complete(HWND field, bool foldersOnly) {
             case CompletionQuery::kNone: return;
             case CompletionQuery::kDriveRoot:
             case CompletionQuery::kFolder:
-                if (PathExists(plan.probe, true, true)) Show(field, CompleteShortText(typed));
+                if (PathExists(plan.probe, paths::PathWanted::Folder)) Show(field, CompleteShortText(typed));
                 return;
             case CompletionQuery::kListing: break;
         }
