@@ -2,6 +2,7 @@
 
 #include <htmlhelp.h>
 
+#include "platform/system_function.h"
 #include "platform/unique.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ Viewer& TheViewer() {
         if (n == 0 || n >= MAX_PATH) return v;
         v.module.reset(LoadLibraryW((std::wstring(system, n) + L"\\hhctrl.ocx").c_str()));
         if (v.module)
-            v.htmlHelp = reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(v.module.get(), "HtmlHelpW")));
+            v.htmlHelp = SystemFunction<HtmlHelpFn>(v.module.get(), "HtmlHelpW");
         return v;
     }();
     loaded = true;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/system_function.h"
+
 namespace platform {
 
 LSTATUS OpenKey(HKEY root, const std::wstring& path, REGSAM access, UniqueKey& key) {
@@ -57,13 +59,9 @@ constexpr REGSAM kDeleteAccess = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VAL
 // a link that the handle was opened as. Taken from ntdll, which every process has loaded, so
 // that the programs import only the documented system DLLs.
 LSTATUS DeleteOpenKey(HKEY key) {
-    using NtDeleteKeyCall = LONG(WINAPI*)(HANDLE);
-    using ToErrorCall = ULONG(WINAPI*)(LONG);
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    const auto deleteKey = reinterpret_cast<NtDeleteKeyCall>(
-        reinterpret_cast<void*>(GetProcAddress(ntdll, "NtDeleteKey")));
-    const auto toError = reinterpret_cast<ToErrorCall>(
-        reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+    const auto deleteKey = SystemFunction<LONG(WINAPI*)(HANDLE)>(ntdll, "NtDeleteKey");
+    const auto toError = SystemFunction<ULONG(WINAPI*)(LONG)>(ntdll, "RtlNtStatusToDosError");
     if (deleteKey == nullptr || toError == nullptr) return ERROR_CALL_NOT_IMPLEMENTED;
     return static_cast<LSTATUS>(toError(deleteKey(key)));
 }

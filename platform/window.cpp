@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/system_function.h"
+
 namespace platform {
 
 std::wstring WindowText(HWND window) {
@@ -17,10 +19,25 @@ Dpi ScreenDpi() {
     return {x > 0 ? x : 96, y > 0 ? y : 96};
 }
 
+HWND FindTopLevelWindow(const std::function<bool(HWND)>& wanted) {
+    struct Search {
+        const std::function<bool(HWND)>* wanted;
+        HWND found = nullptr;
+    } search{&wanted};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (!(*s->wanted)(window)) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 Dpi WindowDpi(HWND window) {
-    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    static const auto getDpiForWindow =
+        SystemFunction<UINT(WINAPI*)(HWND)>(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
     if (getDpiForWindow != nullptr && window != nullptr) {
         const int dpi = static_cast<int>(getDpiForWindow(window));
         if (dpi > 0) return {dpi, dpi};

@@ -2,6 +2,7 @@
 // Small Win32 idioms of windows and the screen, each in one place.
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -11,6 +12,9 @@ namespace platform {
 
 // The whole text of a window or control.
 std::wstring WindowText(HWND window);
+
+// The first top-level window, in the system's order, that the test takes; nullptr when none.
+HWND FindTopLevelWindow(const std::function<bool(HWND)>& wanted);
 
 // The screen's logical pixels per inch, across and down (96 when the system gives nothing).
 struct Dpi {

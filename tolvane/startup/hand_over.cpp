@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/window.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/startup/hand_over_rules.h"
 
@@ -14,21 +15,14 @@ namespace {
 constexpr ULONGLONG kWaitForEditorMs = 5000;
 constexpr UINT kRetryMs = 100;
 
-BOOL CALLBACK FindEditorWindow(HWND window, LPARAM found) {
+// A marked main window of another process.
+bool IsEditorWindow(HWND window) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    if (processId == GetCurrentProcessId() || GetPropW(window, kEditorMark) == nullptr) return TRUE;
+    if (processId == GetCurrentProcessId() || GetPropW(window, kEditorMark) == nullptr) return false;
     wchar_t className[64] = {};
     GetClassNameW(window, className, static_cast<int>(std::size(className)));
-    if (std::wstring_view(kEditorWindowClass) != className) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-HWND FindEditor() {
-    HWND found = nullptr;
-    EnumWindows(FindEditorWindow, reinterpret_cast<LPARAM>(&found));
-    return found;
+    return std::wstring_view(kEditorWindowClass) == className;
 }
 
 }  // namespace
@@ -43,7 +37,7 @@ bool HandToRunningEditor(const std::wstring& fileName) {
     for (;;) {
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline) return false;
-        if (HWND editor = FindEditor()) {
+        if (HWND editor = platform::FindTopLevelWindow(IsEditorWindow)) {
             DWORD editorProcess = 0;
             GetWindowThreadProcessId(editor, &editorProcess);
             // This start came from the user, so it may pass the front to the editor.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/unique.h"
+#include "platform/window.h"
 #include "tolvane/paths/path_fs.h"
 
 namespace tolvane::startup {
@@ -39,20 +40,12 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
            CSTR_EQUAL;
 }
 
-struct WindowSearch {
-    const std::vector<DWORD>* processes;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindShownWindow(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<WindowSearch*>(data);
+// A shown top-level window of one of the processes that no other window owns.
+bool IsShownWindowOf(HWND window, const std::vector<DWORD>& processes) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (std::find(search->processes->begin(), search->processes->end(), process) == search->processes->end() ||
-        !IsWindowVisible(window) || GetWindow(window, GW_OWNER) != nullptr)
-        return TRUE;
-    search->found = window;
-    return FALSE;
+    return std::find(processes.begin(), processes.end(), process) != processes.end() && IsWindowVisible(window) &&
+           GetWindow(window, GW_OWNER) == nullptr;
 }
 
 }  // namespace
@@ -71,16 +64,15 @@ std::vector<DWORD> ProcessesOfProgram(const std::wstring& program) {
 }
 
 FrontOutcome BringToFront(const std::vector<DWORD>& processes) {
-    WindowSearch search{&processes};
-    EnumWindows(FindShownWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) return FrontOutcome::NoWindow;
+    const HWND found = platform::FindTopLevelWindow([&](HWND window) { return IsShownWindowOf(window, processes); });
+    if (found == nullptr) return FrontOutcome::NoWindow;
     // ShowWindow on another thread's window waits for that thread; a window that does not take
     // a harmless message within the limit is left as it is and named in the summary.
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kWindowAnswerMs, &answer))
+    if (!SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kWindowAnswerMs, &answer))
         return FrontOutcome::NotResponding;
-    if (IsIconic(search.found)) ShowWindowAsync(search.found, SW_RESTORE);
-    SetForegroundWindow(search.found);
+    if (IsIconic(found)) ShowWindowAsync(found, SW_RESTORE);
+    SetForegroundWindow(found);
     return FrontOutcome::Brought;
 }
 
