@@ -1,7 +1,7 @@
 #pragma once
-// A failure carries a number and a description. The numbers in use:
-// 5 invalid argument, 52 bad file name, 53 file not found, 55 file already open,
-// 32755 a file dialog was cancelled.
+// A failure carries a number and a description. The numbers thrown: 5 invalid argument (also
+// a refused registry write), 52 bad file name, 53 file not found, 55 file already open, 32755
+// a file dialog was cancelled. The failure report gives 7 (out of memory) for std::bad_alloc.
 #include <exception>
 #include <string>
 

@@ -1,5 +1,6 @@
 #pragma once
-// Shortcuts that run a data file in batch mode: TOLVANE.EXE, "-p", a blank and the file.
+// Shortcut files: any read as it stores its target, and the one kind written, a shortcut that
+// runs a data file in batch mode (TOLVANE.EXE, "-p", a blank and the file).
 #include <windows.h>
 
 #include <optional>
@@ -31,11 +32,11 @@ std::optional<ShortcutTarget> ReadShortcut(const std::wstring& linkPath);
 // in the program's folder.
 ShortcutTarget BatchShortcutTarget(const std::wstring& dataFile);
 
-// Writes a shortcut at linkPath that runs the data file. A file already there is named in a
-// question and replaced only on Yes. A failure shows the failure message with what failed.
 // The failure message with, under it, what failed.
 void ShowCannotMakeShortcut(HWND owner, const std::wstring& why);
 
+// Writes a shortcut at linkPath that runs the data file. A file already there is named in a
+// question and replaced only on Yes. A failure shows the failure message with what failed.
 enum class ShortcutWrite { Written, Declined, Failed };
 ShortcutWrite WriteBatchShortcut(HWND owner, const std::wstring& linkPath, const std::wstring& dataFile);
 
