@@ -2,8 +2,10 @@
 
 #include <cwctype>
 #include <iterator>
+#include <optional>
 
 #include "platform/failure.h"
+#include "platform/registry.h"
 #include "platform/text.h"
 #include "tolvane/paths/path_rules.h"
 
@@ -248,5 +250,45 @@ std::wstring UnquotePath(const std::wstring& text, bool mustExist, int32_t kind)
     if (!mustExist || unquoted.empty()) return unquoted;
     return PathExists(unquoted, kind == kFolderKind ? PathWanted::Folder : PathWanted::File) ? unquoted : std::wstring();
 }
+
+namespace {
+
+int CompareText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE);
+}
+
+}  // namespace
+
+bool SameText(const std::wstring& a, const std::wstring& b) { return CompareText(a, b) == CSTR_EQUAL; }
+
+bool TextLess(const std::wstring& a, const std::wstring& b) { return CompareText(a, b) == CSTR_LESS_THAN; }
+
+bool SamePath(const std::wstring& a, const std::wstring& b) { return SameText(FullPath(a), FullPath(b)); }
+
+std::wstring FindBareName(const std::wstring& name) {
+    std::wstring found(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            SearchPathW(nullptr, name.c_str(), L".exe", static_cast<DWORD>(found.size()), found.data(), nullptr);
+        if (length == 0) break;
+        if (length < found.size()) {
+            found.resize(length);
+            return found;
+        }
+        found.assign(length, L'\0');
+    }
+    const std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name +
+                             (name.find(L'.') == std::wstring::npos ? L".exe" : L"");
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        const platform::UniqueKey registered = platform::OpenKey(root, key);
+        if (!registered) continue;
+        const std::optional<std::wstring> program = platform::ReadStringValue(registered.get(), L"");
+        if (!program) continue;
+        const std::wstring path = ExpandVariables(StripQuotes(*program));
+        if (KindOfPath(path) == PathKind::File) return path;
+    }
+    return {};
+}
+
 
 }  // namespace tolvane::paths

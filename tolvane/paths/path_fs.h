@@ -68,4 +68,15 @@ std::wstring GetActualPathName(const std::wstring& path);
 // file (any other kind).
 std::wstring UnquotePath(const std::wstring& text, bool mustExist, int32_t kind);
 
+// Texts compared as the file system compares names: ordinal, without regard to case.
+bool SameText(const std::wstring& a, const std::wstring& b);
+bool TextLess(const std::wstring& a, const std::wstring& b);
+// Whether two paths name the same place once made whole ("." and "..", "/", a relative path).
+bool SamePath(const std::wstring& a, const std::wstring& b);
+
+// Where the shell finds a bare name ("notepad") that the list's folder lacks: the search path
+// (".exe" added to a name without an extension), then the programs registered under App Paths.
+// Empty when neither has it. The run and the list's icons both ask this.
+std::wstring FindBareName(const std::wstring& name);
+
 }  // namespace tolvane::paths

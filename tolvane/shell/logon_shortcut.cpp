@@ -18,11 +18,7 @@
 namespace tolvane::shell {
 namespace {
 
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-    const std::wstring wholeA = paths::FullPath(a), wholeB = paths::FullPath(b);
-    return CompareStringOrdinal(wholeA.c_str(), static_cast<int>(wholeA.size()), wholeB.c_str(),
-                                static_cast<int>(wholeB.size()), TRUE) == CSTR_EQUAL;
-}
+using paths::SamePath;
 
 // What a shortcut of the Startup folder runs, as read when it had this time and size: the list
 // it runs in batch mode with this program, or nothing.
@@ -34,10 +30,7 @@ struct ReadLink {
 
 // Paths in the order of their upper-case forms: one shortcut, however its name is written.
 struct PathLess {
-    bool operator()(const std::wstring& a, const std::wstring& b) const {
-        return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-               CSTR_LESS_THAN;
-    }
+    bool operator()(const std::wstring& a, const std::wstring& b) const { return paths::TextLess(a, b); }
 };
 using LinkMap = std::map<std::wstring, ReadLink, PathLess>;
 

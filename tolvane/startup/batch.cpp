@@ -128,16 +128,6 @@ StartPlan PlanFile(const std::wstring& verb, const std::wstring& path, const std
     return Open(StartablePath(program), DocumentParameters(path, arguments), program);
 }
 
-// The program a bare name starts from the search path; empty when none is found there.
-std::wstring SearchedProgram(const std::wstring& name) {
-    std::wstring found(32768, L'\0');
-    const DWORD length = SearchPathW(nullptr, name.c_str(), L".exe", static_cast<DWORD>(found.size()), found.data(),
-                                     nullptr);
-    if (length == 0 || length >= found.size()) return {};
-    found.resize(length);
-    return found;
-}
-
 std::wstring TooLongReason() { return platform::LoadText(IDS_START_TOO_LONG, {std::to_wstring(kMaxShellText)}); }
 
 StartPlan PlanTarget(const std::wstring& verb, const std::wstring& expanded, const EntryTarget& target,
@@ -168,7 +158,7 @@ StartPlan PlanTarget(const std::wstring& verb, const std::wstring& expanded, con
     // Not in the list's folder: the shell looks for a bare name on the search path.
     if (target.bareName) {
         if (expanded.size() + arguments.size() > kMaxShellText) return Refused(TooLongReason());
-        return Open(expanded, arguments, SearchedProgram(expanded));
+        return Open(expanded, arguments, paths::FindBareName(expanded));
     }
     return Refused(platform::LoadText(IDS_FILE_MISSING));
 }

@@ -35,10 +35,7 @@ std::wstring ImageOf(DWORD process) {
     return image;
 }
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
+using paths::SameText;
 
 // A shown top-level window of one of the processes that no other window owns.
 bool IsShownWindowOf(HWND window, const std::vector<DWORD>& processes) {

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "platform/registry.h"
 #include "platform/text.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
@@ -79,33 +78,6 @@ void IconOf(const std::wstring& path, bool byTypeOnly, Answer& answer) {
     if (found != 0 && answer.icon) answer.systemImage = info.iIcon;
 }
 
-// Where the shell finds a bare name when the list's folder lacks it: the search path (".exe"
-// added to a name without an extension), then the programs registered under App Paths.
-std::wstring OnSearchPath(const std::wstring& name) {
-    std::wstring found(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            SearchPathW(nullptr, name.c_str(), L".exe", static_cast<DWORD>(found.size()), found.data(), nullptr);
-        if (length == 0) break;
-        if (length < found.size()) {
-            found.resize(length);
-            return found;
-        }
-        found.assign(length, L'\0');
-    }
-    const std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name +
-                             (name.find(L'.') == std::wstring::npos ? L".exe" : L"");
-    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-        const platform::UniqueKey registered = platform::OpenKey(root, key);
-        if (!registered) continue;
-        const std::optional<std::wstring> program = platform::ReadStringValue(registered.get(), L"");
-        if (!program) continue;
-        const std::wstring path = paths::ExpandVariables(paths::StripQuotes(*program));
-        if (paths::KindOfPath(path) == paths::PathKind::File) return path;
-    }
-    return {};
-}
-
 Answer LookUp(const Request& request) {
     Answer answer;
     answer.key = request.key;
@@ -122,7 +94,7 @@ Answer LookUp(const Request& request) {
         case What::BareName: {
             std::wstring found = request.path;
             if (paths::KindOfPath(found) == paths::PathKind::None)
-                found = request.what == What::BareName ? OnSearchPath(request.name) : std::wstring();
+                found = request.what == What::BareName ? paths::FindBareName(request.name) : std::wstring();
             answer.missing = found.empty();
             if (!answer.missing) IconOf(found, false, answer);
             break;
