@@ -19,19 +19,26 @@ Dpi ScreenDpi() {
     return {x > 0 ? x : 96, y > 0 ? y : 96};
 }
 
+namespace {
+
+struct WindowSearch {
+    const std::function<bool(HWND)>* wanted;
+    HWND found = nullptr;
+};
+
+// A named procedure, not a lambda: the 32-bit system calls it as stdcall.
+BOOL CALLBACK TestWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    if (!(*search->wanted)(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
 HWND FindTopLevelWindow(const std::function<bool(HWND)>& wanted) {
-    struct Search {
-        const std::function<bool(HWND)>* wanted;
-        HWND found = nullptr;
-    } search{&wanted};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (!(*s->wanted)(window)) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{&wanted};
+    EnumWindows(TestWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

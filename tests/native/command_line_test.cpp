@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "tolvane/paths/path_rules.h"
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/startup/launch_rules.h"
 
+namespace paths = tolvane::paths;
 namespace startup = tolvane::startup;
 using startup::ArgumentText;
 using startup::ParseCommandLine;
@@ -201,7 +203,7 @@ TEST(LaunchRules, ProgramFilesByTheirExtension) {
         {L"C:\\x\\exe", false},    {L"", false},                 {L"C:\\x\\app.exes", false},
     };
     for (const auto& [path, program] : cases)
-        EXPECT_EQ(startup::IsProgramFile(path), program) << testing::PrintToString(std::wstring(path));
+        EXPECT_EQ(paths::IsProgramFile(path), program) << testing::PrintToString(std::wstring(path));
 }
 
 TEST(LaunchRules, KindsOfEntryText) {
@@ -232,8 +234,8 @@ TEST(LaunchRules, KindsOfEntryText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
         EXPECT_EQ(startup::IsUrl(c.text), c.url);
-        if (!c.url) EXPECT_EQ(startup::HoldsWildcards(c.text), c.wildcards);
-        EXPECT_EQ(startup::IsBareName(c.text), c.bare);
+        if (!c.url) EXPECT_EQ(paths::HoldsWildcards(c.text), c.wildcards);
+        EXPECT_EQ(paths::IsBareName(c.text), c.bare);
     }
 }
 
@@ -263,7 +265,7 @@ TEST(LaunchRules, PathFromListFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.path) + L" in " + c.listFolder));
-        EXPECT_EQ(startup::PathFromListFolder(c.path, c.listFolder), c.result);
+        EXPECT_EQ(paths::PathFromListFolder(c.path, c.listFolder), c.result);
     }
 }
 

@@ -116,4 +116,49 @@ std::optional<std::wstring> ThroughSystemFolderAlias(const std::wstring& path, c
     return SetTrailingBackslash(alias, false) + path.substr(folder.size());
 }
 
+namespace {
+
+// The drive ("C:") or share ("\\server\share") a folder lies on, with any prefix; empty when
+// the folder names neither.
+std::wstring RootOf(const std::wstring& folder) {
+    std::size_t at = PrefixLength(folder);
+    if (folder.size() >= at + 2 && IsDriveLetter(folder[at]) && folder[at + 1] == L':') return folder.substr(0, at + 2);
+    if (at == 4) {
+        if (folder.compare(4, 4, L"UNC\\") != 0) return {};
+        at = 8;
+    } else if (folder.size() >= 2 && IsPartSeparator(folder[0]) && IsPartSeparator(folder[1])) {
+        at = 2;
+    } else {
+        return {};
+    }
+    const std::size_t server = folder.find_first_of(L"\\/", at);
+    if (server == std::wstring::npos) return {};
+    const std::size_t share = folder.find_first_of(L"\\/", server + 1);
+    return folder.substr(0, share);
+}
+
+}  // namespace
+
+bool HoldsWildcards(const std::wstring& path) {
+    return path.find_first_of(L"*?", PrefixLength(path)) != std::wstring::npos;
+}
+
+bool IsProgramFile(const std::wstring& path) {
+    return HasExtension(path, L"exe") || HasExtension(path, L"com");
+}
+
+bool IsBareName(const std::wstring& path) {
+    return !path.empty() && path.find_first_of(L"\\/:") == std::wstring::npos;
+}
+
+std::wstring PathFromListFolder(const std::wstring& path, const std::wstring& listFolder) {
+    if (listFolder.empty() || path.empty() || IsAbsolutePath(path)) return path;
+    if (IsPartSeparator(path[0])) {
+        const std::wstring root = RootOf(listFolder);
+        return root.empty() ? path : root + path;
+    }
+    if (path.size() >= 2 && path[1] == L':') return path;
+    return SetTrailingBackslash(listFolder, true) + path;
+}
+
 }  // namespace tolvane::paths

@@ -62,4 +62,21 @@ std::wstring SplitAtFirst(const std::wstring& text, const std::wstring& delimite
 std::optional<std::wstring> ThroughSystemFolderAlias(const std::wstring& path, const std::wstring& systemFolder,
                                                      const std::wstring& alias);
 
+// Whether the path holds "*" or "?", which name no one file. The "?" of a "\\?\" prefix is
+// not a wildcard.
+bool HoldsWildcards(const std::wstring& path);
+
+// Whether the path is a bare file name ("notepad.exe"): no folder, no drive. The shell finds
+// such a name on the search path when the list's folder does not hold it.
+bool IsBareName(const std::wstring& path);
+// A program by its extension (.exe, .com, any case): it starts itself, so the association
+// lookups that find a document's program are not needed.
+bool IsProgramFile(const std::wstring& path);
+
+// The path as the list means it, so that a list travels with its programs: an absolute path as
+// it is; one that starts at a root ("\x\y.exe") on the list folder's drive or share; any other
+// relative path inside the list folder. "C:x" (a drive's current folder) and any path without
+// a list folder stay as they are.
+std::wstring PathFromListFolder(const std::wstring& path, const std::wstring& listFolder);
+
 }  // namespace tolvane::paths

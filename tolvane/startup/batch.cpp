@@ -115,7 +115,7 @@ StartPlan Open(std::wstring file, std::wstring parameters, std::wstring program 
 StartPlan PlanFile(const std::wstring& verb, const std::wstring& path, const std::wstring& arguments,
                    const std::wstring& folder) {
     // A program is its own associated program: no lookup, which is most of an entry's cost.
-    if (IsProgramFile(path)) return Open(StartablePath(path), arguments, path);
+    if (paths::IsProgramFile(path)) return Open(StartablePath(path), arguments, path);
     const std::wstring program = AssociatedProgram(path, folder, verb);
     if (program.empty()) {
         StartPlan plan = Open(path, arguments);

@@ -27,7 +27,7 @@ bool IsDeviceName(std::wstring_view name) {
 }  // namespace
 
 bool CouldNameDataFile(const std::wstring& path) {
-    if (path.empty() || paths::IsPartSeparator(path.back()) || HoldsWildcards(path)) return false;
+    if (path.empty() || paths::IsPartSeparator(path.back()) || paths::HoldsWildcards(path)) return false;
     std::wstring_view rest(path);
     size_t shareParts = 0;  // the parts of a share's root: server and share
     if (const size_t prefix = paths::PrefixLength(path); prefix > 0) {

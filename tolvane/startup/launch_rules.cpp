@@ -6,29 +6,6 @@
 #include "tolvane/paths/path_rules.h"
 
 namespace tolvane::startup {
-namespace {
-
-
-// The drive ("C:") or share ("\\server\share") a folder lies on, with any prefix; empty when
-// the folder names neither.
-std::wstring RootOf(const std::wstring& folder) {
-    std::size_t at = paths::PrefixLength(folder);
-    if (folder.size() >= at + 2 && paths::IsDriveLetter(folder[at]) && folder[at + 1] == L':') return folder.substr(0, at + 2);
-    if (at == 4) {
-        if (folder.compare(4, 4, L"UNC\\") != 0) return {};
-        at = 8;
-    } else if (folder.size() >= 2 && paths::IsPartSeparator(folder[0]) && paths::IsPartSeparator(folder[1])) {
-        at = 2;
-    } else {
-        return {};
-    }
-    const std::size_t server = folder.find_first_of(L"\\/", at);
-    if (server == std::wstring::npos) return {};
-    const std::size_t share = folder.find_first_of(L"\\/", server + 1);
-    return folder.substr(0, share);
-}
-
-}  // namespace
 
 std::optional<int> ShowCommandForCode(uint8_t windowState) {
     constexpr int kShowCommands[] = {5, 3, 7};  // SW_SHOW, SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE
@@ -51,42 +28,20 @@ bool IsUrl(const std::wstring& text) {
     return i >= 2 && i < text.size() && text[i] == L':' && !paths::NamesDataStream(text);
 }
 
-bool HoldsWildcards(const std::wstring& path) {
-    return path.find_first_of(L"*?", paths::PrefixLength(path)) != std::wstring::npos;
-}
-
-bool IsProgramFile(const std::wstring& path) {
-    return paths::HasExtension(path, L"exe") || paths::HasExtension(path, L"com");
-}
-
-bool IsBareName(const std::wstring& path) {
-    return !path.empty() && path.find_first_of(L"\\/:") == std::wstring::npos;
-}
-
-std::wstring PathFromListFolder(const std::wstring& path, const std::wstring& listFolder) {
-    if (listFolder.empty() || path.empty() || paths::IsAbsolutePath(path)) return path;
-    if (paths::IsPartSeparator(path[0])) {
-        const std::wstring root = RootOf(listFolder);
-        return root.empty() ? path : root + path;
-    }
-    if (path.size() >= 2 && path[1] == L':') return path;
-    return paths::SetTrailingBackslash(listFolder, true) + path;
-}
-
 EntryTarget TargetOfEntry(const std::wstring& path, const std::wstring& workingFolder, const std::wstring& listFolder) {
     EntryTarget target;
-    target.folder = PathFromListFolder(workingFolder, listFolder);
+    target.folder = paths::PathFromListFolder(workingFolder, listFolder);
     if (path.empty()) return target;
     if (IsUrl(path)) {
         target.kind = EntryTarget::Kind::Url;
         target.path = path;
-    } else if (HoldsWildcards(path)) {
+    } else if (paths::HoldsWildcards(path)) {
         target.kind = EntryTarget::Kind::Wildcards;
         target.path = path;
     } else {
         target.kind = EntryTarget::Kind::Path;
-        target.path = PathFromListFolder(path, listFolder);
-        target.bareName = IsBareName(path);
+        target.path = paths::PathFromListFolder(path, listFolder);
+        target.bareName = paths::IsBareName(path);
     }
     return target;
 }
