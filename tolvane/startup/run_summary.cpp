@@ -1,0 +1,49 @@
+#include "tolvane/startup/run_summary.h"
+
+#include <windows.h>
+
+#include "platform/prompts.h"
+#include "platform/text.h"
+#include "tolvane/resources/resource.h"
+
+namespace tolvane::startup {
+
+bool RunWasCancelled(const std::vector<StartFailure>& outcomes) {
+    return std::any_of(outcomes.begin(), outcomes.end(), [](const StartFailure& outcome) {
+        return outcome.kind == StartFailure::Kind::Cancelled;
+    });
+}
+
+size_t CountFailed(const std::vector<StartFailure>& outcomes) {
+    return static_cast<size_t>(std::count_if(outcomes.begin(), outcomes.end(), [](const StartFailure& outcome) {
+        return outcome.kind == StartFailure::Kind::Failed;
+    }));
+}
+
+void ReportStartFailures(const std::vector<StartFailure>& outcomes, platform::MessageOwner owner) {
+    if (outcomes.empty()) return;
+    std::wstring text;
+    // Those that failed first, then those left out as their options or the user asked.
+    constexpr struct {
+        StartFailure::Kind kind;
+        UINT headingId;
+    } kSections[] = {{StartFailure::Kind::Failed, IDS_START_FAILURES},
+                     {StartFailure::Kind::NotStarted, IDS_START_NOT_STARTED}};
+    for (const auto& section : kSections) {
+        std::wstring part;
+        for (const StartFailure& outcome : outcomes) {
+            const bool failed = outcome.kind == StartFailure::Kind::Failed;
+            if (failed == (section.kind == StartFailure::Kind::Failed))
+                part += L"\n\n" + outcome.path + L"\n" + outcome.reason;
+        }
+        if (part.empty()) continue;
+        text += (text.empty() ? L"" : L"\n\n") + platform::LoadText(section.headingId) + part;
+    }
+    const UINT icon = CountFailed(outcomes) > 0 ? MB_ICONERROR : MB_ICONINFORMATION;
+    // Over the programs the run started: the foreground where the system grants it, and above
+    // every window where it does not (it cannot be told beforehand).
+    platform::ShowMessage(owner.get(), text, platform::LoadText(platform::kTitleTextId),
+                          MB_OK | icon | MB_SETFOREGROUND | MB_TOPMOST);
+}
+
+}  // namespace tolvane::startup
