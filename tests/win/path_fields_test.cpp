@@ -117,11 +117,7 @@ protected:
 
     // As the program's own message loop does it.
     void Pump() {
-        if (form != nullptr) {
-            platform::PumpWaitingMessages(form->hwnd, form->accelerators);
-        } else {
-            platform::PumpWaitingMessages();
-        }
+        platform::PumpWaitingMessages(form ? form->hwnd : nullptr, form ? form->accelerators : nullptr);
     }
 
     static std::wstring Text(HWND field) {

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "tests/win/support.h"
 #include "tolvane/startup/batch.h"
+#include "tolvane/startup/entry_start.h"
 #include "tolvane/window/frm_main.h"
 #include "tolvane/window/run_commands.h"
 

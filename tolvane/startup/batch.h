@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "tolvane/launchlist/launch_list.h"
-#include "tolvane/startup/chain_mark.h"
-#include "tolvane/startup/entry_start.h"
 #include "tolvane/startup/run_summary.h"
 
 namespace tolvane::startup {

@@ -12,6 +12,7 @@
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/startup/batch.h"
+#include "tolvane/startup/chain_mark.h"
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
