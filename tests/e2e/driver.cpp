@@ -382,7 +382,10 @@ std::vector<std::wstring> ButtonTexts(HWND box) {
     return texts;
 }
 
-BoxIcon MessageBoxIcon(HWND box) {
+namespace {
+
+// The icon that the box's pixels on screen show now.
+BoxIcon IconOnScreen(HWND box) {
     HWND iconControl = nullptr;
     for (HWND control : VisibleChildren(box, L"Static"))
         if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) iconControl = control;
@@ -436,6 +439,20 @@ BoxIcon MessageBoxIcon(HWND box) {
     // The same icon drawn the same way matches exactly; Wine's question and information icons
     // differ by only about 5 levels on average, so allow far less than that.
     return bestDistance < 2.0 ? best : BoxIcon::Unknown;
+}
+
+}  // namespace
+
+BoxIcon MessageBoxIcon(HWND box) {
+    // A box is found as soon as it exists: its icon is set once the box answers, and its pixels
+    // reach the display only after it has painted and Wine has flushed its surface.
+    WaitUntilAnswering(box, kDefaultTimeoutMs);
+    BoxIcon icon = BoxIcon::Unknown;
+    PollUntil(kDefaultTimeoutMs, [&] {
+        icon = IconOnScreen(box);
+        return icon != BoxIcon::Unknown || !IsWindow(box);
+    });
+    return icon;
 }
 
 void PostCommand(HWND window, int commandId) {

@@ -1,7 +1,8 @@
 #pragma once
 // Drives the real programs from outside, as a user would: starts them, finds their windows and
-// message boxes, reads what they show and presses their buttons. Every wait polls with a
-// deadline, because a rare start under Wine takes seconds.
+// message boxes, reads what they show and presses their buttons. Every wait has a deadline: a
+// process's end is waited on, a window, a box or a file is polled for (a rare start under Wine
+// takes seconds).
 #include <windows.h>
 
 #include <optional>
@@ -106,7 +107,8 @@ std::vector<std::wstring> ButtonTexts(HWND box);
 
 enum class BoxIcon { None, Error, Question, Warning, Information, Unknown };
 // Tells the icon by comparing the pixels on screen with the system's own icons; needs the box
-// to be unobscured on a display. Unknown when the pixels match none well.
+// to be unobscured on a display. Waits until the pixels show an icon; Unknown when they match
+// none well by the deadline.
 BoxIcon MessageBoxIcon(HWND box);
 
 // Menu commands: the menus of another process cannot be read, so post the item id.
