@@ -72,12 +72,9 @@ bool MakeVirtualShortcut(const std::wstring& linkPath) {
            SUCCEEDED(file->Save(linkPath.c_str(), TRUE));
 }
 
-class FileDrop : public testing::Test {
+class FileDrop : public testsupport::FormTest {
 protected:
-    std::unique_ptr<window::FrmMain> form;
-
     void SetUp() override {
-        testsupport::ClearSettings();
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         root_ = paths::GetActualPathName(std::wstring(temp)) + L"TolvaneDrop" + std::to_wstring(GetCurrentProcessId()) + L"\\";
@@ -85,7 +82,7 @@ protected:
         CreateDirectoryW(root_.c_str(), nullptr);
         CreateDirectoryW((root_ + L"sub folder").c_str(), nullptr);
         for (const wchar_t* name : {L"tool.exe", L"notes.txt"}) platform::UniqueFile(CreateFileW((root_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        form = testsupport::OpenMainWindow();
+        FormTest::SetUp();
     }
     void TearDown() override {
         // Nothing of a test stays on the clipboard: under qemu-user a 32-bit Wine program then
@@ -94,9 +91,8 @@ protected:
             EmptyClipboard();
             CloseClipboard();
         }
-        form.reset();
+        FormTest::TearDown();
         testfiles::RemoveTree(root_);
-        testsupport::ClearSettings();
     }
 
     HWND List() { return form->Control(Control::lvwPracSoft); }
@@ -236,7 +232,7 @@ TEST_F(FileDrop, DroppedItemsBecomeSelectedRowsInTheirOrder) {
     // first dropped focused.
     form->list.Clear();
     form->list.ListChanged = false;
-    form->sortedView = true;
+    form->sort.shown = true;
     window::ApplySortOrder(*form);
     Load({old, {root_ + L"zzz.exe", L"", L"", launchlist::kNormal, launchlist::kRun}});
     ListView_SetItemState(List(), 1, LVIS_SELECTED, LVIS_SELECTED);
@@ -282,9 +278,9 @@ TEST_F(FileDrop, ADroppedDataFileOpensAfterTheQuestionAndNothingElseIsAdded) {
         form->list.ListChanged = c.changed;
         testsupport::RecordedPrompts prompts(c.answer);
         Drop({root_ + L"tool.exe", list, other, root_ + L"max.lnk"});
-        ASSERT_EQ(prompts.calls.size(), c.changed ? 1u : 0u);
+        ASSERT_EQ(prompts.boxes.size(), c.changed ? 1u : 0u);
         if (c.changed) {
-            EXPECT_EQ(prompts.calls[0].text, kConfirmSave);
+            EXPECT_EQ(prompts.boxes[0].text, kConfirmSave);
         }
         EXPECT_EQ(form->list.Entries(), c.opens ? first : edited);
         EXPECT_EQ(form->list.CurrentFileName, c.opens ? list : L"");

@@ -129,9 +129,9 @@ TEST_F(KeyboardEntry, TheChangeButtonShowsWhileARowIsEditedAndAddAddsBesideIt) {
         testsupport::RecordedPrompts prompts(c.answer);
         SetWindowTextW(Ctl(Control::txtPracPath), c.path);
         Key(Ctl(Control::txtPracPath), 'D', kAlt);  // 追加
-        EXPECT_EQ(prompts.calls.size(), c.questions);
-        if (!prompts.calls.empty()) {
-            EXPECT_NE(prompts.calls[0].text.find(L"もう一つ追加"), std::wstring::npos);
+        EXPECT_EQ(prompts.boxes.size(), c.questions);
+        if (!prompts.boxes.empty()) {
+            EXPECT_NE(prompts.boxes[0].text.find(L"もう一つ追加"), std::wstring::npos);
         }
         EXPECT_EQ(form->list.Count(), c.rows);
         ASSERT_TRUE(form->list.Marked().has_value()) << "the edited row stays the one 変更 writes into";
@@ -155,8 +155,8 @@ TEST_F(KeyboardEntry, AddWithAnEmptyPathIsRefusedWithAMessage) {
         SetWindowTextW(Ctl(Control::txtPracPath), path);
         SetWindowTextW(Ctl(Control::txtArgument), L"-a");
         Key(Ctl(Control::txtArgument), VK_RETURN);  // as 追加
-        ASSERT_EQ(prompts.calls.size(), 1u);
-        EXPECT_EQ(prompts.calls[0].text, L"実行パスを入力してください。");
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, L"実行パスを入力してください。");
         EXPECT_EQ(form->list.Count(), 1u);
         EXPECT_FALSE(form->list.ListChanged);
         EXPECT_EQ(GetFocus(), Ctl(Control::txtPracPath));
@@ -268,8 +268,8 @@ TEST_F(KeyboardEntry, TheOptionsColumnShowsEachRowsOptionsAndIsNoSortKey) {
     for (int i = 0; i < 6; ++i) right += ListView_GetColumnWidth(List(), i);
     EXPECT_LE(right, outer.right - outer.left - 2 * GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXVSCROLL));
 
-    const int16_t sortKey = form->sortKey;
-    const int32_t sortOrder = form->sortOrder;
+    const int16_t sortKey = form->sort.key;
+    const int32_t sortOrder = form->sort.order;
     testsupport::ClearSettings();
     RECT r{};
     Header_GetItemRect(header, 5, &r);
@@ -278,8 +278,8 @@ TEST_F(KeyboardEntry, TheOptionsColumnShowsEachRowsOptionsAndIsNoSortKey) {
     PostMessageW(header, WM_LBUTTONUP, 0, at);
     Pump();
     EXPECT_EQ(Paths(), before);
-    EXPECT_EQ(form->sortKey, sortKey);
-    EXPECT_EQ(form->sortOrder, sortOrder);
+    EXPECT_EQ(form->sort.key, sortKey);
+    EXPECT_EQ(form->sort.order, sortOrder);
     EXPECT_FALSE(StoredValue(L"Data", L"SortKey"));
     EXPECT_FALSE(StoredValue(L"Data", L"SortOrder"));
 }

@@ -14,17 +14,8 @@ namespace window = tolvane::window;
 using launchlist::LaunchEntry;
 
 namespace {
-class ListView : public testing::Test {
+class ListView : public testsupport::FormTest {
 protected:
-    std::unique_ptr<window::FrmMain> form;
-    void SetUp() override {
-        testsupport::ClearSettings();
-        form = testsupport::OpenMainWindow();
-    }
-    void TearDown() override {
-        form.reset();
-        testsupport::ClearSettings();
-    }
     std::wstring Cell(int row, int column) {
         wchar_t text[300] = L"sentinel";
         ListView_GetItemText(form->Control(window::Control::lvwPracSoft), row, column, text, 300);
@@ -34,7 +25,7 @@ protected:
 }  // namespace
 
 TEST_F(ListView, ShowsTheRowsWithTheLabelsOfTheirCodes) {
-    form->sortedView = true;
+    form->sort.shown = true;
     window::ApplySortOrder(*form);
     form->list.AddRead({
         LaunchEntry{L"C:\\b.exe", L"C:\\", L"x", launchlist::kMaximised, launchlist::kRun},

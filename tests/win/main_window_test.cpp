@@ -22,16 +22,10 @@ using testsupport::StoreValue;
 
 namespace {
 
-class MainWindow : public testing::Test {
+class MainWindow : public testsupport::FormTest {
 protected:
-    std::unique_ptr<window::FrmMain> form;
-    void SetUp() override { testsupport::ClearSettings(); }
-    void TearDown() override {
-        form.reset();
-        testsupport::ClearSettings();
-    }
-
-    HWND Ctl(Control c) { return form->Control(c); }
+    // Each test stores what the start reads, then opens the window.
+    MainWindow() : FormTest(kOpenedByTheTest) {}
 
     SIZE ClientSize() {
         RECT r;
@@ -91,8 +85,8 @@ TEST_F(MainWindow, FirstStartWritesTheVersionAndOpensAtTheDefaults) {
     HWND list = Ctl(Control::lvwPracSoft);
     const int widths[] = {90, 70, 20, 50, 40, 60};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(ListView_GetColumnWidth(list, i), widths[i]) << i;
-    EXPECT_EQ(form->sortKey, 0);
-    EXPECT_EQ(form->sortOrder, 0);
+    EXPECT_EQ(form->sort.key, 0);
+    EXPECT_EQ(form->sort.order, 0);
     EXPECT_TRUE(IsWindowVisible(form->hwnd));
     EXPECT_FALSE(form->startingUp);
     EXPECT_EQ(GetMenuState(GetMenu(form->hwnd), IDM_FILE_ASSOCIATION, MF_BYCOMMAND) & MF_CHECKED, 0u);
@@ -123,8 +117,8 @@ TEST_F(MainWindow, StoredGeometryIsRestoredButNotTheWindowState) {
     EXPECT_FALSE(IsZoomed(form->hwnd));
     EXPECT_EQ(ListView_GetColumnWidth(Ctl(Control::lvwPracSoft), 2), 44);
     EXPECT_EQ(ListView_GetColumnWidth(Ctl(Control::lvwPracSoft), 4), 40);
-    EXPECT_EQ(form->sortKey, 3);
-    EXPECT_EQ(form->sortOrder, 1);
+    EXPECT_EQ(form->sort.key, 3);
+    EXPECT_EQ(form->sort.order, 1);
     // The restore itself wrote nothing back.
     EXPECT_EQ(StoredValue(L"Position", L"Width"), L"420");
     EXPECT_EQ(StoredValue(L"Position", L"WindowState"), L"2");

@@ -74,11 +74,9 @@ std::ostream& operator<<(std::ostream& out, const Selection& s) {
     return out << "(" << s.start << ", " << s.end << ")";
 }
 
-class PathFields : public testing::Test {
+class PathFields : public testsupport::FormTest {
 protected:
-    std::unique_ptr<window::FrmMain> form;
     void SetUp() override {
-        testsupport::ClearSettings();
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         root_ = paths::GetActualPathName(std::wstring(temp) + L"TolvaneFields" + std::to_wstring(GetCurrentProcessId()));
@@ -99,19 +97,17 @@ protected:
         MakeFile(root_ + L"\\dots\\.cache");
         MakeFile(root_ + L"\\longfilename document.txt");
         MakeFolder(root_ + L"\\ab");
-        form = testsupport::OpenMainWindow();
+        FormTest::SetUp();
         prompts_.emplace();
     }
     void TearDown() override {
-        EXPECT_TRUE(prompts_->calls.empty()) << "no message box is expected";
+        EXPECT_TRUE(prompts_->boxes.empty()) << "no message box is expected";
         prompts_.reset();
         platform::SetFileDialogAnswerer(nullptr);
-        form.reset();
+        FormTest::TearDown();
         testfiles::RemoveTree(root_);
-        testsupport::ClearSettings();
     }
 
-    HWND Ctl(Control c) { return form->Control(c); }
     HWND PracPath() { return Ctl(Control::txtPracPath); }
     HWND WorkingFolder() { return Ctl(Control::txtWorkingFolder); }
 
@@ -232,13 +228,13 @@ TEST_F(PathFields, PartialNamesCompleteWithTheAddedPartSelected) {
 
     Key(field, VK_SPACE, true, true);
     EXPECT_FALSE(Text(field) == base + L"NOtes.txt") << "Ctrl+Shift+Space is not the shortcut";
-    EXPECT_FALSE(form->ForceCompletion);
+    EXPECT_FALSE(form->pathFields.ForceCompletion);
     Place(field, base + L"NOt");
     Key(field, VK_DELETE);
     Key(field, VK_SPACE, true);
     EXPECT_EQ(Text(field), base + L"NOtes.txt") << "Ctrl+Space completes and inserts no space";
     EXPECT_EQ(Sel(field), (Selection{DWORD(base.size() + 3), DWORD(base.size() + 9)}));
-    EXPECT_FALSE(form->ForceCompletion);
+    EXPECT_FALSE(form->pathFields.ForceCompletion);
 
     // A character typed in the middle completes the end of the text.
     const std::wstring viewer = base + L"Tolvane Data\\vie";

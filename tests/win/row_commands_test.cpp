@@ -244,9 +244,9 @@ TEST_F(RowCommands, SpaceSwitchesTheSelectedRowsToTheOppositeOfTheFocusedOne) {
     EXPECT_TRUE(form->list.ListChanged);
 
     // Sorted on the run state, the switched rows move and stay selected.
-    form->sortKey = 4;
-    form->sortOrder = 0;
-    form->sortedView = true;
+    form->sort.key = 4;
+    form->sort.order = 0;
+    form->sort.shown = true;
     window::ApplySortOrder(*form);
     window::RefreshListView(*form);
     ASSERT_EQ(Paths(), (std::vector<std::wstring>{L"c", L"a", L"b"}));  // 実行 before 停止, equal rows as they were

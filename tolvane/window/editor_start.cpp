@@ -25,17 +25,18 @@ namespace {
 // The list starts in the file's order unless the user last chose a sorted view. SortKey and
 // SortOrder are shared with other readers that take only 0 to 4 and 0 or 1: a value outside
 // them (an earlier version stored -1 for the file's order) is put right in the store.
-void RestoreSortSettings(FrmMain& form) {
+ListSort ReadSortSettings() {
     const double key = ReadSettingNumber(Section::Data, IDS_KEY_SORT_KEY, settings::NumberType::Int16, 0);
     const double order = ReadSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, settings::NumberType::Int32, 0);
     const bool keyKnown = key >= 0 && key <= 4;
     const bool orderKnown = order == 0 || order == 1;
-    form.sortKey = keyKnown ? static_cast<int16_t>(key) : 0;
-    form.sortOrder = orderKnown ? static_cast<int32_t>(order) : 0;
-    form.sortedView =
-        keyKnown && ReadSettingNumber(Section::Data, IDS_KEY_SORTED_VIEW, settings::NumberType::Int16, 0) == 1;
-    if (!keyKnown) WriteSettingNumber(Section::Data, IDS_KEY_SORT_KEY, form.sortKey);
-    if (!orderKnown) WriteSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, form.sortOrder);
+    ListSort sort;
+    sort.key = keyKnown ? static_cast<int16_t>(key) : 0;
+    sort.order = orderKnown ? static_cast<int32_t>(order) : 0;
+    sort.shown = keyKnown && ReadSettingNumber(Section::Data, IDS_KEY_SORTED_VIEW, settings::NumberType::Int16, 0) == 1;
+    if (!keyKnown) WriteSettingNumber(Section::Data, IDS_KEY_SORT_KEY, sort.key);
+    if (!orderKnown) WriteSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, sort.order);
+    return sort;
 }
 
 // The first show as the starter asks (a shortcut's 最大化 or 最小化), as Windows takes a process's
@@ -64,7 +65,7 @@ void RestoreMainWindow(FrmMain& form) {
     LayoutMainWindow(form);
     RECT laidOut{};
     GetClientRect(form.hwnd, &laidOut);
-    RestoreSortSettings(form);
+    form.sort = ReadSortSettings();
     ApplySortOrder(form);
     ShowSortArrow(form);
     RestoreColumnWidths(form.Control(Control::lvwPracSoft), form.Scale());

@@ -36,6 +36,24 @@ struct TwipRect {
 
 class ListIcons;
 
+// The path fields' completion state. Its members keep the names of the form's design.
+struct PathFieldState {
+    // Ctrl+Space was pressed in a path field and its completion has not run yet.
+    bool ForceCompletion = false;
+    // Each path field's text after the previous key release in it.
+    std::wstring LastPracPathText;
+    std::wstring LastWorkingFolderText;
+};
+
+// The list's sort column (0 to 4) and direction (0 ascending, 1 descending), and whether the
+// list is shown sorted by them; unsorted it shows the file's order. A sort is a view: a save
+// writes the file's order whatever is shown.
+struct ListSort {
+    int16_t key = 0;
+    int32_t order = 0;
+    bool shown = false;
+};
+
 struct FrmMain {
     FrmMain();
     // Destroys the window; no handler runs while it goes.
@@ -55,29 +73,22 @@ struct FrmMain {
     platform::PointFonts fonts;
     // The launch list that lvwPracSoft shows.
     launchlist::LaunchList list;
-    // The list's sort column (0 to 4) and direction (0 ascending, 1 descending), and whether
-    // the list is shown sorted by them; unsorted it shows the file's order. A sort is a view:
-    // a save writes the file's order whatever is shown.
-    int16_t sortKey = 0;
-    int32_t sortOrder = 0;
-    bool sortedView = false;
+    // How the list is shown (window/list_view).
+    ListSort sort;
 
     // From before the window is made until it is first shown: resizes then write nothing and
     // lay out nothing (the start lays the window out once, after restoring its size).
     bool startingUp = true;
     // The option buttons' places in the frame, as last set by the layout.
     std::array<TwipRect, 3> optionTwips{};
-    // Ctrl+Space was pressed in a path field and its completion has not run yet.
-    bool ForceCompletion = false;
-    // Each path field's text after the previous key release in it.
-    std::wstring LastPracPathText;
-    std::wstring LastWorkingFolderText;
+    // The path fields' completion (window/path_fields).
+    PathFieldState pathFields;
     // The program itself is moving the selection: a row that gains the focus then is not
     // copied into the fields, as a keyboard move would be.
     bool placingSelection = false;
     // The help engine was asked for something and must be told when the program ends.
     bool helpUsed = false;
-    // Data files that later starts handed to this editor, not yet opened.
+    // Data files that later starts handed to this editor, not yet opened (window/handed_files).
     std::deque<std::wstring> handedFiles;
     // The list's font in bold, for the row being edited; made when first needed.
     platform::UniqueFont editedRowFont;

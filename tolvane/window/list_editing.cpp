@@ -33,10 +33,15 @@ bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BS
 // Enter is the list's and the argument field's own key, not the window's default button.
 constexpr UINT_PTR kEnterKeySubclass = 3;
 
-LRESULT CALLBACK EnterKeySubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK EnterKeySubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                  DWORD_PTR data) {
     auto& form = *reinterpret_cast<FrmMain*>(data);
     const bool argument = hwnd == form.Control(Control::txtArgument);
     switch (message) {
+        case WM_NCDESTROY:
+            // The subclass goes with its window, not with the form.
+            RemoveWindowSubclass(hwnd, EnterKeySubclass, id);
+            break;
         case WM_GETDLGCODE: {
             const auto* msg = reinterpret_cast<const MSG*>(lParam);
             if (msg != nullptr && msg->wParam == VK_RETURN && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR))
@@ -195,29 +200,29 @@ void ShowInViewOrder(FrmMain& form) {
     RefreshListView(form);
     SelectEntries(form, std::move(selected));
     ShowSortArrow(form);
-    WriteSortSettings(form);
+    WriteSortSettings(form.sort);
 }
 
 }  // namespace
 
-void WriteSortSettings(const FrmMain& form) {
-    startup::WriteSettingNumber(Section::Data, IDS_KEY_SORT_KEY, form.sortKey);
-    startup::WriteSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, form.sortOrder);
-    startup::WriteSettingNumber(Section::Data, IDS_KEY_SORTED_VIEW, form.sortedView ? 1 : 0);
+void WriteSortSettings(const ListSort& sort) {
+    startup::WriteSettingNumber(Section::Data, IDS_KEY_SORT_KEY, sort.key);
+    startup::WriteSettingNumber(Section::Data, IDS_KEY_SORT_ORDER, sort.order);
+    startup::WriteSettingNumber(Section::Data, IDS_KEY_SORTED_VIEW, sort.shown ? 1 : 0);
 }
 
 void lvwPracSoft_ColumnClick(FrmMain& form, int column) {
     // The options' column is there to be read; the sort keys are the first five columns.
     if (column < 0 || column >= kOptionsColumn) return;
-    form.sortKey = static_cast<int16_t>(column);
-    form.sortOrder = form.sortOrder == 0 ? 1 : 0;
-    form.sortedView = true;
+    form.sort.key = static_cast<int16_t>(column);
+    form.sort.order = form.sort.order == 0 ? 1 : 0;
+    form.sort.shown = true;
     ShowInViewOrder(form);
 }
 
 void mnuViewFileOrder_Click(FrmMain& form) {
-    if (!form.sortedView) return;
-    form.sortedView = false;
+    if (!form.sort.shown) return;
+    form.sort.shown = false;
     ShowInViewOrder(form);
 }
 
@@ -231,7 +236,7 @@ void ShowSortArrow(const FrmMain& form) {
         item.mask = HDI_FORMAT;
         Header_GetItem(header, i, &item);
         item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-        if (form.sortedView && i == form.sortKey) item.fmt |= form.sortOrder == 0 ? HDF_SORTUP : HDF_SORTDOWN;
+        if (form.sort.shown && i == form.sort.key) item.fmt |= form.sort.order == 0 ? HDF_SORTUP : HDF_SORTDOWN;
         Header_SetItem(header, i, &item);
     }
 }

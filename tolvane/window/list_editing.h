@@ -35,7 +35,7 @@ void lvwPracSoft_ColumnClick(FrmMain& form, int column);
 void mnuViewFileOrder_Click(FrmMain& form);
 void mnuViewSort_Click(FrmMain& form, int column);
 // SortKey, SortOrder and SortedView as the form has them.
-void WriteSortSettings(const FrmMain& form);
+void WriteSortSettings(const ListSort& sort);
 void mnuRightClickPopupDelete_Click(FrmMain& form);
 
 // The header shows which column the list is sorted on, and in which direction.

@@ -98,12 +98,12 @@ private:
 }  // namespace
 
 void ApplySortOrder(FrmMain& form) {
-    if (!form.sortedView) {
+    if (!form.sort.shown) {
         form.list.SetOrdering({});
         return;
     }
-    const int column = form.sortKey >= 0 && form.sortKey <= 4 ? form.sortKey : 0;
-    const bool descending = form.sortOrder != 0;
+    const int column = form.sort.key >= 0 && form.sort.key <= 4 ? form.sort.key : 0;
+    const bool descending = form.sort.order != 0;
     auto texts = std::make_shared<const SortTexts>(column);
     auto less = [texts, descending](const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) {
         const std::string ka = SortKeyOf(texts->Of(a)), kb = SortKeyOf(texts->Of(b));

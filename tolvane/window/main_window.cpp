@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/failure.h"
@@ -68,6 +69,8 @@ constexpr UINT_PTR kSavesColumnsAndPosition = 2;
 LRESULT CALLBACK MouseMoveSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR id, DWORD_PTR data) {
     auto& form = *reinterpret_cast<FrmMain*>(data);
+    // The subclass goes with its window, not with the form.
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, MouseMoveSubclass, id);
     if (message == WM_MOUSEMOVE && form.hwnd != nullptr) {
         startup::Guarded([&] {
             if (id == kSavesColumnsAndPosition) SaveColumnWidths(form.Control(Control::lvwPracSoft), form.Scale());
@@ -148,80 +151,137 @@ void NextControl(FrmMain& form, WPARAM wParam, LPARAM lParam) {
     if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(target, EM_SETSEL, 0, -1);
 }
 
+// What a message of the window does: its result, or nothing for the system's own handling.
+using MessageResult = std::optional<LRESULT>;
+using MessageHandler = MessageResult (*)(FrmMain& form, HWND hwnd, WPARAM wParam, LPARAM lParam);
+
+constexpr MessageResult kHandled = 0;
+constexpr MessageResult kSystems = std::nullopt;
+
+MessageResult OnCreate(FrmMain& form, HWND hwnd, WPARAM, LPARAM) {
+    form.hwnd = hwnd;
+    SetFormDpi(form, platform::WindowDpi(hwnd));  // no control uses the old fonts yet
+    CreateControls(form);
+    return kHandled;
+}
+
+MessageResult OnNotify(FrmMain& form, HWND, WPARAM, LPARAM lParam) {
+    auto& header = *reinterpret_cast<NMHDR*>(lParam);
+    LRESULT result = 0;
+    if (header.idFrom == IDC_LVW_PRAC_SOFT && HandleListNotify(form, header, result)) return result;
+    return kSystems;
+}
+
+// A right click on the list, or Shift+F10 (F10 still down); the context-menu key is the list's
+// own key (LVN_KEYDOWN), so its release must not open the menu again. From the keyboard the menu
+// opens at the focused row, not where the mouse is.
+MessageResult OnContextMenu(FrmMain& form, HWND, WPARAM wParam, LPARAM lParam) {
+    if (reinterpret_cast<HWND>(wParam) != form.Control(Control::lvwPracSoft)) return kHandled;
+    if (lParam == -1 && GetKeyState(VK_F10) >= 0) return kHandled;
+    ShowListMenu(form, lParam == -1 ? RowMenuPoint(form) : POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return kHandled;
+}
+
+const struct {
+    UINT message;
+    MessageHandler handle;
+} kMessages[] = {
+    {WM_CREATE, OnCreate},
+    {WM_SIZE,
+     [](FrmMain& form, HWND, WPARAM, LPARAM) {
+         if (form.Control(Control::lblPracFile) != nullptr) ResizeMainWindow(form);
+         return kHandled;
+     }},
+    // Also asked during creation, before WM_CREATE names the window.
+    {WM_GETMINMAXINFO,
+     [](FrmMain& form, HWND, WPARAM, LPARAM lParam) {
+         if (form.hwnd != nullptr) LimitTrackingSize(form, *reinterpret_cast<MINMAXINFO*>(lParam));
+         return kHandled;
+     }},
+    {WM_DPICHANGED,
+     [](FrmMain& form, HWND, WPARAM wParam, LPARAM lParam) {
+         ChangeMainWindowDpi(form, {LOWORD(wParam), HIWORD(wParam)}, *reinterpret_cast<const RECT*>(lParam));
+         return kHandled;
+     }},
+    {WM_PAINT,
+     [](FrmMain& form, HWND, WPARAM, LPARAM) {
+         PaintLines(form);
+         return kHandled;
+     }},
+    {WM_MOUSEMOVE,
+     [](FrmMain& form, HWND, WPARAM, LPARAM lParam) {
+         if (!OverFrame(form, lParam)) SaveWindowPosition(form);
+         return kHandled;
+     }},
+    {WM_COMMAND,
+     [](FrmMain& form, HWND, WPARAM wParam, LPARAM) {
+         return HandleMainCommand(form, LOWORD(wParam)) ? kHandled : kSystems;
+     }},
+    {WM_NOTIFY, OnNotify},
+    // Files may have come or gone meanwhile.
+    {WM_ACTIVATE,
+     [](FrmMain& form, HWND, WPARAM wParam, LPARAM) {
+         if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) ListIconsActivated(form);
+         return kSystems;
+     }},
+    {WM_LIST_ICONS,
+     [](FrmMain& form, HWND, WPARAM, LPARAM) {
+         ListIconsAnswered(form);
+         return kHandled;
+     }},
+    {WM_COPYDATA,
+     [](FrmMain& form, HWND, WPARAM, LPARAM lParam) -> MessageResult {
+         return ReceiveHandOver(form, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+     }},
+    {WM_HANDED_OVER,
+     [](FrmMain& form, HWND, WPARAM, LPARAM) {
+         OpenHandedFiles(form, true);
+         return kHandled;
+     }},
+    {WM_TIMER,
+     [](FrmMain& form, HWND, WPARAM wParam, LPARAM) {
+         if (wParam != kHandOverTimer) return kSystems;
+         OpenHandedFiles(form, false);
+         return kHandled;
+     }},
+    {WM_DROPFILES,
+     [](FrmMain& form, HWND, WPARAM wParam, LPARAM) {
+         frmMain_DropFiles(form, reinterpret_cast<HDROP>(wParam));
+         return kHandled;
+     }},
+    {WM_INITMENUPOPUP,
+     [](FrmMain& form, HWND, WPARAM wParam, LPARAM) {
+         ShowRecentFiles(reinterpret_cast<HMENU>(wParam));
+         SetLogonCheck(form, reinterpret_cast<HMENU>(wParam));
+         return kHandled;
+     }},
+    {WM_CONTEXTMENU, OnContextMenu},
+    {WM_NEXTDLGCTL,
+     [](FrmMain& form, HWND, WPARAM wParam, LPARAM lParam) {
+         NextControl(form, wParam, lParam);
+         return kHandled;
+     }},
+    // The close box and Alt+F4: as Exit.
+    {WM_CLOSE,
+     [](FrmMain& form, HWND, WPARAM, LPARAM) {
+         mnuFileExit_Click(form);
+         return kHandled;
+     }},
+    // Windows asks before the session ends: a list the user wants to keep holds it up.
+    {WM_QUERYENDSESSION,
+     [](FrmMain& form, HWND, WPARAM, LPARAM) -> MessageResult { return ConfirmSaveChanges(form) ? TRUE : FALSE; }},
+    {WM_ENDSESSION,
+     [](FrmMain&, HWND, WPARAM wParam, LPARAM) {
+         if (wParam) startup::QuitProgram();
+         return kHandled;
+     }},
+};
+
 LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_CREATE:
-            form.hwnd = hwnd;
-            SetFormDpi(form, platform::WindowDpi(hwnd));  // no control uses the old fonts yet
-            CreateControls(form);
-            return 0;
-        case WM_SIZE:
-            if (form.Control(Control::lblPracFile) != nullptr) ResizeMainWindow(form);
-            return 0;
-        case WM_GETMINMAXINFO:  // also asked during creation, before WM_CREATE names the window
-            if (form.hwnd != nullptr) LimitTrackingSize(form, *reinterpret_cast<MINMAXINFO*>(lParam));
-            return 0;
-        case WM_DPICHANGED:
-            ChangeMainWindowDpi(form, {LOWORD(wParam), HIWORD(wParam)}, *reinterpret_cast<const RECT*>(lParam));
-            return 0;
-        case WM_PAINT:
-            PaintLines(form);
-            return 0;
-        case WM_MOUSEMOVE:
-            if (!OverFrame(form, lParam)) SaveWindowPosition(form);
-            return 0;
-        case WM_COMMAND:
-            if (HandleMainCommand(form, LOWORD(wParam))) return 0;
-            break;
-        case WM_NOTIFY: {
-            auto* header = reinterpret_cast<NMHDR*>(lParam);
-            LRESULT result = 0;
-            if (header->idFrom == IDC_LVW_PRAC_SOFT && HandleListNotify(form, *header, result)) return result;
-            break;
-        }
-        case WM_ACTIVATE:  // files may have come or gone meanwhile
-            if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) ListIconsActivated(form);
-            break;
-        case WM_LIST_ICONS:
-            ListIconsAnswered(form);
-            return 0;
-        case WM_COPYDATA:
-            return ReceiveHandOver(form, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-        case WM_HANDED_OVER:
-            OpenHandedFiles(form, true);
-            return 0;
-        case WM_TIMER:
-            if (wParam != kHandOverTimer) break;
-            OpenHandedFiles(form, false);
-            return 0;
-        case WM_DROPFILES:
-            frmMain_DropFiles(form, reinterpret_cast<HDROP>(wParam));
-            return 0;
-        case WM_INITMENUPOPUP:
-            ShowRecentFiles(reinterpret_cast<HMENU>(wParam));
-            SetLogonCheck(form, reinterpret_cast<HMENU>(wParam));
-            return 0;
-        case WM_CONTEXTMENU:
-            // A right click on the list, or Shift+F10 (F10 still down); the context-menu key is
-            // the list's own key (LVN_KEYDOWN), so its release must not open the menu again.
-            // From the keyboard the menu opens at the focused row, not where the mouse is.
-            if (reinterpret_cast<HWND>(wParam) == form.Control(Control::lvwPracSoft)) {
-                if (lParam == -1 && GetKeyState(VK_F10) >= 0) return 0;
-                ShowListMenu(form, lParam == -1 ? RowMenuPoint(form) : POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            }
-            return 0;
-        case WM_NEXTDLGCTL:
-            NextControl(form, wParam, lParam);
-            return 0;
-        case WM_CLOSE:  // the close box and Alt+F4: as Exit
-            mnuFileExit_Click(form);
-            return 0;
-        case WM_QUERYENDSESSION:
-            // Windows asks before the session ends: a list the user wants to keep holds it up.
-            return ConfirmSaveChanges(form) ? TRUE : FALSE;
-        case WM_ENDSESSION:
-            if (wParam) startup::QuitProgram();
-            return 0;
+    for (const auto& entry : kMessages) {
+        if (entry.message != message) continue;
+        if (const MessageResult result = entry.handle(form, hwnd, wParam, lParam)) return *result;
+        break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <optional>
+
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -94,11 +96,11 @@ bool CtrlAlone() {
 }
 
 // The key-release rule of a path field.
-void KeyUp(FrmMain& form, HWND field, WPARAM key, void (*complete)(HWND), std::wstring& lastText) {
+void KeyUp(bool& forceCompletion, HWND field, WPARAM key, void (*complete)(HWND), std::wstring& lastText) {
     if (key != VK_DELETE && key != VK_BACK) {
-        if (form.ForceCompletion) {
+        if (forceCompletion) {
             complete(field);
-            form.ForceCompletion = false;
+            forceCompletion = false;
         } else if (WindowText(field) != lastText) {
             complete(field);
         }
@@ -106,10 +108,38 @@ void KeyUp(FrmMain& form, HWND field, WPARAM key, void (*complete)(HWND), std::w
     lastText = WindowText(field);
 }
 
+// A path field's own keys: Ctrl+Space asks for a completion, Enter in the file field takes its
+// path, and a key's release completes. Nothing: the field handles the key itself.
+std::optional<LRESULT> PathFieldKey(FrmMain& form, HWND hwnd, Field field, UINT message, WPARAM wParam,
+                                    LPARAM lParam) {
+    PathFieldState& state = form.pathFields;
+    switch (message) {
+        case WM_KEYDOWN:
+            if (wParam != VK_SPACE || !CtrlAlone()) return std::nullopt;
+            state.ForceCompletion = true;
+            return 0;
+        case WM_CHAR:
+            if (state.ForceCompletion) return 0;
+            if (field != Field::kPracPath || wParam != L'\r') return std::nullopt;
+            startup::Guarded([&] { txtPracPath_Enter(form); });
+            return 0;
+        case WM_KEYUP: {
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            startup::Guarded([&] {
+                if (field == Field::kPracPath)
+                    KeyUp(state.ForceCompletion, hwnd, wParam, CompleteFilePath, state.LastPracPathText);
+                else
+                    KeyUp(state.ForceCompletion, hwnd, wParam, CompleteFolderPath, state.LastWorkingFolderText);
+            });
+            return result;
+        }
+    }
+    return std::nullopt;
+}
+
 LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                DWORD_PTR data) {
     const Field field = static_cast<Field>(id);
-    const bool pathField = field != Field::kArgument;
     FrmMain& form = *reinterpret_cast<FrmMain*>(data);
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, FieldSubclass, id);
@@ -131,32 +161,10 @@ LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
                 code |= DLGC_WANTMESSAGE;
             return code;
         }
-        case WM_KEYDOWN:
-            if (pathField && wParam == VK_SPACE && CtrlAlone()) {
-                form.ForceCompletion = true;
-                return 0;
-            }
-            break;
-        case WM_CHAR:
-            if (!pathField) break;
-            if (form.ForceCompletion) return 0;
-            if (field == Field::kPracPath && wParam == L'\r') {
-                startup::Guarded([&] { txtPracPath_Enter(form); });
-                return 0;
-            }
-            break;
-        case WM_KEYUP:
-            if (!pathField) break;
-            {
-                const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-                startup::Guarded([&] {
-                    if (field == Field::kPracPath)
-                        KeyUp(form, hwnd, wParam, CompleteFilePath, form.LastPracPathText);
-                    else
-                        KeyUp(form, hwnd, wParam, CompleteFolderPath, form.LastWorkingFolderText);
-                });
-                return result;
-            }
+    }
+    if (field != Field::kArgument) {
+        if (const std::optional<LRESULT> result = PathFieldKey(form, hwnd, field, message, wParam, lParam))
+            return *result;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
@@ -164,9 +172,7 @@ LRESULT CALLBACK FieldSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 void InstallPathFields(FrmMain& form) {
-    form.ForceCompletion = false;
-    form.LastPracPathText.clear();
-    form.LastWorkingFolderText.clear();
+    form.pathFields = {};
     const struct {
         Control control;
         Field field;

@@ -23,10 +23,10 @@ void RedrawRow(const FrmMain& form, std::optional<size_t> row) {
 // The list from now on shows the order the user gives it: no sort column, no arrow. The
 // column and direction stay for the next header click.
 void KeepArrangedOrder(FrmMain& form) {
-    if (!form.sortedView) return;
-    form.sortedView = false;
+    if (!form.sort.shown) return;
+    form.sort.shown = false;
     ShowSortArrow(form);
-    WriteSortSettings(form);
+    WriteSortSettings(form.sort);
 }
 
 void MoveSelectedRows(FrmMain& form, int delta) {
@@ -114,7 +114,7 @@ void ShowListMenu(FrmMain& form, POINT at) {
     const std::optional<size_t> leading = LeadingRow(list, selected);
     const bool runs = leading && form.list.At(*leading).PracState == launchlist::kRun;
     CheckMenuItem(menu, IDM_POPUP_RUN_STATE, MF_BYCOMMAND | (runs ? MF_CHECKED : MF_UNCHECKED));
-    const UINT view = form.sortedView ? IDM_VIEW_SORT_PATH + static_cast<UINT>(form.sortKey) : IDM_VIEW_FILE_ORDER;
+    const UINT view = form.sort.shown ? IDM_VIEW_SORT_PATH + static_cast<UINT>(form.sort.key) : IDM_VIEW_FILE_ORDER;
     CheckMenuRadioItem(menu, IDM_VIEW_FILE_ORDER, IDM_VIEW_SORT_RUN_STATE, view, MF_BYCOMMAND);
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, form.hwnd, nullptr);
 }
