@@ -55,7 +55,7 @@ TEST(RunOptions, AnAdministratorEntryAsksForTheRunasVerbAndARefusalIsNotStarted)
     launchlist::LaunchEntry waited = admin;
     waited.Options.Wait = launchlist::WaitMode::Exit;
     RecordedStarts starts;
-    const std::vector<startup::StartFailure> outcomes = startup::RunEntries({admin, plain, waited}, false, nullptr, L"");
+    const std::vector<startup::EntryOutcome> outcomes = startup::RunEntries({admin, plain, waited}, nullptr, L"");
     ASSERT_EQ(starts.asked.size(), 3u);
     EXPECT_EQ(starts.asked[0].verb, L"runas");
     EXPECT_EQ(starts.asked[1].verb, L"open");
@@ -64,17 +64,17 @@ TEST(RunOptions, AnAdministratorEntryAsksForTheRunasVerbAndARefusalIsNotStarted)
     EXPECT_FALSE(starts.asked[0].wantsProcess);
     EXPECT_TRUE(starts.asked[2].wantsProcess) << "a wait needs the process";
     ASSERT_EQ(outcomes.size(), 2u);
-    for (const startup::StartFailure& outcome : outcomes) {
-        EXPECT_EQ(outcome.kind, startup::StartFailure::Kind::Failed);
+    for (const startup::EntryOutcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.kind, startup::EntryOutcome::Kind::Failed);
         EXPECT_EQ(outcome.reason, L"管理者としての実行が拒否されたため起動しませんでした。");
     }
     EXPECT_EQ(startup::CountFailed(outcomes), 2u);
 }
 
 TEST(RunOptions, TheSummaryNamesTheFailedFirstThenTheLeftOut) {
-    using Kind = startup::StartFailure::Kind;
+    using Kind = startup::EntryOutcome::Kind;
     struct Case {
-        std::vector<startup::StartFailure> outcomes;
+        std::vector<startup::EntryOutcome> outcomes;
         std::wstring text;
         UINT icon;
     };
@@ -88,21 +88,21 @@ TEST(RunOptions, TheSummaryNamesTheFailedFirstThenTheLeftOut) {
     };
     for (const Case& c : cases) {
         testsupport::RecordedPrompts prompts;
-        startup::ReportStartFailures(c.outcomes, nullptr);
-        ASSERT_EQ(prompts.calls.size(), 1u);
-        EXPECT_EQ(prompts.calls[0].text, c.text);
+        startup::ReportEntriesNotStarted(c.outcomes, nullptr);
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, c.text);
         // In front of what the run started, which may be maximised or hold the foreground.
-        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | c.icon | MB_SETFOREGROUND | MB_TOPMOST));
+        EXPECT_EQ(prompts.boxes[0].flags, static_cast<UINT>(MB_OK | c.icon | MB_SETFOREGROUND | MB_TOPMOST));
     }
     testsupport::RecordedPrompts none;
-    startup::ReportStartFailures({}, nullptr);
-    EXPECT_TRUE(none.calls.empty());
+    startup::ReportEntriesNotStarted({}, nullptr);
+    EXPECT_TRUE(none.boxes.empty());
 }
 
 TEST(RunOptions, OnlyTheUsersCancelMakesACancelledRunAndOnlyFailuresCount) {
-    using Kind = startup::StartFailure::Kind;
+    using Kind = startup::EntryOutcome::Kind;
     struct Case {
-        std::vector<startup::StartFailure> outcomes;
+        std::vector<startup::EntryOutcome> outcomes;
         size_t failed;
         bool cancelled;
     };
@@ -131,11 +131,11 @@ TEST(RunOptions, AQuietRunShowsNoBoxAndTakesEachBoxsDefaultButton) {
     platform::SetMessagesQuiet(true);
     for (const auto& [flags, button] : cases)
         EXPECT_EQ(platform::ShowMessage(nullptr, L"text", L"title", flags), button) << std::hex << flags;
-    startup::ReportStartFailures({{L"a", L"r1", startup::StartFailure::Kind::Failed}}, nullptr);
+    startup::ReportEntriesNotStarted({{L"a", L"r1", startup::EntryOutcome::Kind::Failed}}, nullptr);
     platform::SetMessagesQuiet(false);
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
     platform::ShowMessage(nullptr, L"text", L"title", MB_OK);
-    EXPECT_EQ(prompts.calls.size(), 1u) << "boxes come back after the quiet run";
+    EXPECT_EQ(prompts.boxes.size(), 1u) << "boxes come back after the quiet run";
 }
 
 namespace {
@@ -201,11 +201,11 @@ TEST_F(EditorRun, TheRunIsAProcessOfItsOwnOnACopyAndACrashedOneIsReported) {
         EXPECT_EQ(GetEnvironmentVariableW(startup::kEditorListVariable, nullptr, 0), 0u) << "only the run had it";
         EXPECT_TRUE(IsWindowEnabled(form->hwnd));
         if (c.reported == nullptr) {
-            EXPECT_TRUE(prompts.calls.empty());
+            EXPECT_TRUE(prompts.boxes.empty());
         } else {
-            ASSERT_EQ(prompts.calls.size(), 1u);
-            EXPECT_NE(prompts.calls[0].text.find(c.reported), std::wstring::npos) << testing::PrintToString(prompts.calls[0].text);
-            EXPECT_EQ(prompts.calls[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_NE(prompts.boxes[0].text.find(c.reported), std::wstring::npos) << testing::PrintToString(prompts.boxes[0].text);
+            EXPECT_EQ(prompts.boxes[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
         }
     }
     EXPECT_EQ(form->list.Count(), 1u) << "the list stays the editor's";
@@ -228,14 +228,14 @@ TEST(RunOptions, AWorkingFolderThatIsNotThereFailsTheEntryBeforeTheShellIsAsked)
         SCOPED_TRACE(testing::PrintToString(c.folder));
         RecordedStarts starts;
         const launchlist::LaunchEntry entry{program, c.folder, L"", launchlist::kNormal, launchlist::kRun};
-        const std::vector<startup::StartFailure> outcomes = startup::RunEntries({entry}, false, nullptr, L"");
+        const std::vector<startup::EntryOutcome> outcomes = startup::RunEntries({entry}, nullptr, L"");
         EXPECT_EQ(starts.asked.size(), c.started ? 1u : 0u);
         if (c.started) {
             EXPECT_TRUE(outcomes.empty());
             continue;
         }
         ASSERT_EQ(outcomes.size(), 1u);
-        EXPECT_EQ(outcomes[0].kind, startup::StartFailure::Kind::Failed);
+        EXPECT_EQ(outcomes[0].kind, startup::EntryOutcome::Kind::Failed);
         EXPECT_EQ(outcomes[0].reason, L"作業フォルダが存在しません。");
     }
 }

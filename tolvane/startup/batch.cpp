@@ -21,11 +21,11 @@ namespace {
 
 // One entry of a run with its options: what came of it for the summary, nothing when it
 // started (or its running program was brought to the front as asked).
-std::optional<StartFailure> RunEntry(const launchlist::LaunchEntry& entry, int showCommand, HWND owner,
+std::optional<EntryOutcome> RunEntry(const launchlist::LaunchEntry& entry, int showCommand, HWND owner,
                                      const std::wstring& listFolder, RunPacer& pacer) {
     const launchlist::EntryOptions& options = entry.Options;
     const auto failed = [&entry](std::wstring reason) {
-        return StartFailure{entry.PracPath, std::move(reason), StartFailure::Kind::Failed};
+        return EntryOutcome{entry.PracPath, std::move(reason), EntryOutcome::Kind::Failed};
     };
     const std::wstring open = platform::LoadText(IDS_VERB_OPEN);
     std::wstring folder = entry.WorkingFolder;
@@ -39,15 +39,15 @@ std::optional<StartFailure> RunEntry(const launchlist::LaunchEntry& entry, int s
                     case FrontOutcome::Brought:
                         return std::nullopt;
                     case FrontOutcome::NoWindow:
-                        return StartFailure{entry.PracPath, platform::LoadText(IDS_FRONT_NO_WINDOW),
-                                            StartFailure::Kind::NotStarted};
+                        return EntryOutcome{entry.PracPath, platform::LoadText(IDS_FRONT_NO_WINDOW),
+                                            EntryOutcome::Kind::NotStarted};
                     case FrontOutcome::NotResponding:
-                        return StartFailure{entry.PracPath, platform::LoadText(IDS_FRONT_NOT_RESPONDING),
-                                            StartFailure::Kind::NotStarted};
+                        return EntryOutcome{entry.PracPath, platform::LoadText(IDS_FRONT_NOT_RESPONDING),
+                                            EntryOutcome::Kind::NotStarted};
                 }
             }
-            return StartFailure{entry.PracPath, platform::LoadText(IDS_START_SKIPPED_RUNNING),
-                                StartFailure::Kind::NotStarted};
+            return EntryOutcome{entry.PracPath, platform::LoadText(IDS_START_SKIPPED_RUNNING),
+                                EntryOutcome::Kind::NotStarted};
         }
     }
     const std::wstring verb = options.RunAsAdministrator ? std::wstring(L"runas") : open;
@@ -63,45 +63,45 @@ std::optional<StartFailure> RunEntry(const launchlist::LaunchEntry& entry, int s
 
 }  // namespace
 
-std::vector<StartFailure> RunLaunchList(const launchlist::LaunchList& list, HWND owner,
+std::vector<EntryOutcome> RunLaunchList(const launchlist::LaunchList& list, HWND owner,
                                         const std::wstring& listFolder, const std::wstring& listName) {
     std::vector<launchlist::LaunchEntry> scratch;
-    return RunEntries(list.InFileOrder(scratch), false, owner, listFolder, list.FirstDelaySeconds, listName);
+    return RunEntries(list.InFileOrder(scratch), owner, listFolder, list.FirstDelaySeconds, listName);
 }
 
-std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>& entries, bool chosen, HWND owner,
+std::vector<EntryOutcome> RunEntries(const std::vector<launchlist::LaunchEntry>& entries, HWND owner,
                                      const std::wstring& listFolder, unsigned firstDelaySeconds,
                                      const std::wstring& listName) {
-    std::vector<StartFailure> outcomes;
+    std::vector<EntryOutcome> outcomes;
     // The shell may start a document through COM; joined at the first start, so a run that
     // starts nothing never loads it.
     std::unique_ptr<platform::ComApartment> apartment;
-    const size_t count = entries.size();  // taken once
     const auto due = [&](const launchlist::LaunchEntry& entry) {
-        return (chosen || entry.PracState == launchlist::kRun) && ShowCommandForCode(entry.WindowState).has_value();
+        return entry.PracState == launchlist::kRun && ShowCommandForCode(entry.WindowState).has_value();
     };
     RunPacer pacer(owner, listName,
                    static_cast<size_t>(std::count_if(entries.begin(), entries.end(), due)));
     bool first = true;
-    for (size_t i = 0; i < count && i < entries.size(); ++i) {
-        const launchlist::LaunchEntry& entry = entries[i];
+    // Nothing changes the entries while they run: a run of the editor's list is a process of its
+    // own, on a copy.
+    for (const launchlist::LaunchEntry& entry : entries) {
         if (!due(entry)) continue;
         const std::optional<int> show = ShowCommandForCode(entry.WindowState);
         const unsigned delay = entry.Options.DelaySeconds + (first ? firstDelaySeconds : 0);
         first = false;
         pacer.NextEntry();
         if (pacer.Cancelled() || !pacer.Delay(delay, entry.PracPath)) {
-            outcomes.push_back({entry.PracPath, platform::LoadText(IDS_START_CANCELLED), StartFailure::Kind::Cancelled});
+            outcomes.push_back({entry.PracPath, platform::LoadText(IDS_START_CANCELLED), EntryOutcome::Kind::Cancelled});
             continue;
         }
         pacer.Starting(entry.PracPath);
         if (!apartment) apartment = std::make_unique<platform::ComApartment>();
         try {
-            std::optional<StartFailure> outcome = RunEntry(entry, *show, owner, listFolder, pacer);
+            std::optional<EntryOutcome> outcome = RunEntry(entry, *show, owner, listFolder, pacer);
             if (outcome) outcomes.push_back(std::move(*outcome));
         } catch (const platform::Failure& failure) {
             // One entry's failure never ends the run.
-            outcomes.push_back({entry.PracPath, failure.description(), StartFailure::Kind::Failed});
+            outcomes.push_back({entry.PracPath, failure.description(), EntryOutcome::Kind::Failed});
         }
     }
     return outcomes;

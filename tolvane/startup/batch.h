@@ -23,11 +23,11 @@ inline constexpr wchar_t kUntitledEditorList[] = L"*";
 // first delay; waits only as those ask and for no message: every startable entry is started,
 // and what was not comes back. Relative paths of the entries are taken from listFolder (the
 // data file's folder; empty for none). The progress window names the list by listName.
-std::vector<StartFailure> RunLaunchList(const launchlist::LaunchList& list, HWND owner,
+std::vector<EntryOutcome> RunLaunchList(const launchlist::LaunchList& list, HWND owner,
                                         const std::wstring& listFolder, const std::wstring& listName = {});
-// The same pass over some entries; with chosen, the run flag is not asked: the user chose them.
-// The first entry started waits firstDelaySeconds more.
-std::vector<StartFailure> RunEntries(const std::vector<launchlist::LaunchEntry>& entries, bool chosen, HWND owner,
+// The same pass over some entries; the first entry started waits firstDelaySeconds more. (The
+// editor's run of chosen rows marks them to run in the copy it hands to a run of its own.)
+std::vector<EntryOutcome> RunEntries(const std::vector<launchlist::LaunchEntry>& entries, HWND owner,
                                      const std::wstring& listFolder, unsigned firstDelaySeconds = 0,
                                      const std::wstring& listName = {});
 

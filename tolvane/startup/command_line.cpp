@@ -67,7 +67,7 @@ void RunWithoutEditor(const CommandLine& command) {
     // A list that starts itself, directly or further down, would start without end. The editor
     // runs its list whatever started the editor.
     if (!editorList && ListAlreadyRunning(listPath)) {
-        ReportStartFailures({{command.name, platform::LoadText(IDS_LIST_ALREADY_RUNNING)}}, owner);
+        ReportEntriesNotStarted({{command.name, platform::LoadText(IDS_LIST_ALREADY_RUNNING)}}, owner);
         QuitProgram(kExitAlreadyRunning);
     }
     std::optional<RunningListMark> running;
@@ -76,9 +76,9 @@ void RunWithoutEditor(const CommandLine& command) {
     if (!launchlist::ReadDataFile(command.name, list, owner)) QuitProgram(kExitNoDataFile);
     const std::wstring listName =
         listPath.empty() ? platform::LoadText(IDS_UNTITLED) : listPath.substr(listPath.find_last_of(L"\\/") + 1);
-    const std::vector<StartFailure> failures =
+    const std::vector<EntryOutcome> failures =
         RunLaunchList(list, nullptr, paths::GetFolderPart(listPath), listName);
-    ReportStartFailures(failures, owner);
+    ReportEntriesNotStarted(failures, owner);
     QuitProgram(RunWasCancelled(failures) ? kExitCancelled : static_cast<unsigned>(CountFailed(failures)));
 }
 

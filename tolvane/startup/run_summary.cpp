@@ -8,32 +8,32 @@
 
 namespace tolvane::startup {
 
-bool RunWasCancelled(const std::vector<StartFailure>& outcomes) {
-    return std::any_of(outcomes.begin(), outcomes.end(), [](const StartFailure& outcome) {
-        return outcome.kind == StartFailure::Kind::Cancelled;
+bool RunWasCancelled(const std::vector<EntryOutcome>& outcomes) {
+    return std::any_of(outcomes.begin(), outcomes.end(), [](const EntryOutcome& outcome) {
+        return outcome.kind == EntryOutcome::Kind::Cancelled;
     });
 }
 
-size_t CountFailed(const std::vector<StartFailure>& outcomes) {
-    return static_cast<size_t>(std::count_if(outcomes.begin(), outcomes.end(), [](const StartFailure& outcome) {
-        return outcome.kind == StartFailure::Kind::Failed;
+size_t CountFailed(const std::vector<EntryOutcome>& outcomes) {
+    return static_cast<size_t>(std::count_if(outcomes.begin(), outcomes.end(), [](const EntryOutcome& outcome) {
+        return outcome.kind == EntryOutcome::Kind::Failed;
     }));
 }
 
-void ReportStartFailures(const std::vector<StartFailure>& outcomes, platform::MessageOwner owner) {
+void ReportEntriesNotStarted(const std::vector<EntryOutcome>& outcomes, platform::MessageOwner owner) {
     if (outcomes.empty()) return;
     std::wstring text;
     // Those that failed first, then those left out as their options or the user asked.
     constexpr struct {
-        StartFailure::Kind kind;
+        EntryOutcome::Kind kind;
         UINT headingId;
-    } kSections[] = {{StartFailure::Kind::Failed, IDS_START_FAILURES},
-                     {StartFailure::Kind::NotStarted, IDS_START_NOT_STARTED}};
+    } kSections[] = {{EntryOutcome::Kind::Failed, IDS_START_FAILURES},
+                     {EntryOutcome::Kind::NotStarted, IDS_START_NOT_STARTED}};
     for (const auto& section : kSections) {
         std::wstring part;
-        for (const StartFailure& outcome : outcomes) {
-            const bool failed = outcome.kind == StartFailure::Kind::Failed;
-            if (failed == (section.kind == StartFailure::Kind::Failed))
+        for (const EntryOutcome& outcome : outcomes) {
+            const bool failed = outcome.kind == EntryOutcome::Kind::Failed;
+            if (failed == (section.kind == EntryOutcome::Kind::Failed))
                 part += L"\n\n" + outcome.path + L"\n" + outcome.reason;
         }
         if (part.empty()) continue;

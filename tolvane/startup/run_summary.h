@@ -7,10 +7,10 @@
 
 namespace tolvane::startup {
 
-// An entry that was not started, for the run's summary: it failed (missing, refused by the
-// shell or the elevation), or was left out as its options (NotStarted) or the user's Cancel
-// (Cancelled) asked.
-struct StartFailure {
+// What the start of an entry gave when it did not start it, for the run's summary: it failed
+// (missing, refused by the shell or the elevation), or was left out as its options (NotStarted)
+// or the user's Cancel (Cancelled) asked. An entry that started has no outcome.
+struct EntryOutcome {
     enum class Kind { Failed, NotStarted, Cancelled };
     std::wstring path;    // as the entry holds it
     std::wstring reason;  // one line for the user
@@ -18,12 +18,12 @@ struct StartFailure {
 };
 
 // The entries that failed: a batch run's exit code unless the user cancelled the run.
-size_t CountFailed(const std::vector<StartFailure>& outcomes);
+size_t CountFailed(const std::vector<EntryOutcome>& outcomes);
 // True when the user's Cancel left entries out.
-bool RunWasCancelled(const std::vector<StartFailure>& outcomes);
+bool RunWasCancelled(const std::vector<EntryOutcome>& outcomes);
 
 // One message that names every entry that was not started, those that failed first; nothing
 // when every entry started. It comes to the front over what the run started.
-void ReportStartFailures(const std::vector<StartFailure>& failures, platform::MessageOwner owner);
+void ReportEntriesNotStarted(const std::vector<EntryOutcome>& outcomes, platform::MessageOwner owner);
 
 }  // namespace tolvane::startup
