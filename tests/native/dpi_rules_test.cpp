@@ -194,7 +194,6 @@ TEST(DpiConversion, StoredValuesDoNotDrift) {
             if (dpi >= 96) ASSERT_EQ(once, stored) << dpi << " DPI";
             const double storedNumber = stored;
             ASSERT_EQ(scale.NumberToDevice(storedNumber), scale.ToDevice(stored));
-            ASSERT_EQ(scale.NumberToDesign(storedNumber), scale.ToDesign(stored));
         }
         // A device size written and read again moves by less than one design pixel, once.
         for (int device = 0; device <= 2000; ++device) {

@@ -33,11 +33,6 @@ TEST(LaunchList, FieldsToEntryAndBack) {
     EXPECT_EQ(e, (LaunchEntry{L"", L"", L"", kNormal, kRun}));
     e = EntryFromFields(L" C:\\A.EXE ", L"C:\\", L"-x", 2, false);
     EXPECT_EQ(e, (LaunchEntry{L" C:\\A.EXE ", L"C:\\", L"-x", kMinimised, kStop}));
-    EXPECT_EQ(OptionIndexForCode(kMaximised), 1);
-    EXPECT_EQ(OptionIndexForCode(9), 0);
-    EXPECT_TRUE(PracticeCheckedForCode(kRun));
-    EXPECT_FALSE(PracticeCheckedForCode(kStop));
-    EXPECT_FALSE(PracticeCheckedForCode(5));
 }
 
 namespace {

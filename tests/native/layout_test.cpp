@@ -106,26 +106,3 @@ TEST(AboutLayout, FixedPlaces) {
     EXPECT_EQ(m.at(Control::cmdOK).fontPoints, 26);
     EXPECT_EQ(m.at(Control::lblAll).fontPoints, 9);
 }
-
-TEST(FontScaling, KeepsThePixelHeightOfA96DpiScreen) {
-    struct Case {
-        int dpi;
-        int16_t design, expected;
-    };
-    const Case cases[] = {
-        {96, 10, 10}, {96, 12, 12}, {96, 9, 9},  {96, 26, 26},
-        {120, 10, 8}, {120, 12, 9}, {120, 9, 7}, {120, 26, 20},
-        {144, 10, 6},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(window::ScaleFontSize(c.design, window::TwipsPerPixel(c.dpi)), c.expected)
-            << c.design << " at " << c.dpi;
-    }
-}
-
-TEST(FontScaling, RoundsHalvesToEven) {
-    // 1.5 × 15 = 22.5 → 22; 2.5 × 15 = 37.5 → 38 (by the tie rule, then \ 15).
-    EXPECT_EQ(window::ScaleFontSize(3, 7.5), 1);   // 22.5 → 22 → 1
-    EXPECT_EQ(window::ScaleFontSize(5, 7.5), 2);   // 37.5 → 38 → 2
-    EXPECT_EQ(window::ScaleFontSize(2, 7.25), 0);  // 14.5 → 14 → 0
-}

@@ -34,12 +34,6 @@ bool OptionsInRange(const EntryOptions& options) {
            options.IfAlreadyRunning <= IfRunning::BringToFront;
 }
 
-int16_t OptionIndexForCode(uint8_t windowState) {
-    return windowState < kOptionCount ? windowState : 0;
-}
-
-bool PracticeCheckedForCode(uint8_t pracState) { return pracState == kRun; }
-
 const std::vector<LaunchEntry>& LaunchList::InFileOrder(std::vector<LaunchEntry>& scratch) const {
     if (!less_) return entries_;
     scratch.assign(entries_.size(), LaunchEntry{});

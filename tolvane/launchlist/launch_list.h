@@ -81,9 +81,6 @@ unsigned RunStateLabelId(uint8_t code);
 // The fields of the main window as an entry and back.
 LaunchEntry EntryFromFields(std::wstring pracPath, std::wstring workingFolder, std::wstring argument,
                             int16_t selectedOption, bool practiceChecked);
-// The option button a row's window state turns on: its own, or 0 for an unknown code.
-int16_t OptionIndexForCode(uint8_t windowState);
-bool PracticeCheckedForCode(uint8_t pracState);
 
 // The rows in two orders: the file's order, which is the launch order that a save writes and a
 // run follows, and the order they are shown in. Unordered, the two are the same; ordered (a sort

@@ -26,9 +26,6 @@ int DpiScale::ToDesign(int device) const { return dpi == 96 ? device : ScaleRoun
 double DpiScale::NumberToDevice(double design) const {
     return dpi == 96 ? design : std::floor(design * dpi / 96.0 + 0.5);
 }
-double DpiScale::NumberToDesign(double device) const {
-    return dpi == 96 ? device : std::floor(device * 96.0 / dpi + 0.5);
-}
 
 Placement ScalePlacement(const Placement& design, DpiScale scale) {
     if (design.kind == Kind::ControlTwips || scale.dpi == 96) return design;

@@ -19,7 +19,6 @@ struct DpiScale {
     int ToDesign(int device) const;
     // The same for stored numbers, which may be far out of range or fractional.
     double NumberToDevice(double design) const;
-    double NumberToDesign(double device) const;
 };
 
 // A design placement in the window's pixels. Edges are scaled, not sizes, so controls that

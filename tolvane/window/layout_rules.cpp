@@ -2,7 +2,6 @@
 #include "tolvane/window/layout_rules.h"
 
 #include <array>
-#include <cmath>
 
 namespace tolvane::window {
 
@@ -77,14 +76,6 @@ std::vector<Placement> LayoutPass(std::span<const Step> steps, int16_t width, in
         placements.push_back(p);
     }
     return placements;
-}
-
-int16_t ScaleFontSize(int16_t designPoints, double twipsPerPixel) {
-    const double scaled = designPoints * twipsPerPixel;
-    double rounded = std::floor(scaled);
-    const double fraction = scaled - rounded;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
-    return static_cast<int16_t>(static_cast<int>(rounded) / 15);
 }
 
 double TwipsPerPixel(int dpi) { return dpi > 0 ? 1440.0 / dpi : 15.0; }

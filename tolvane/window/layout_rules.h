@@ -58,9 +58,6 @@ std::span<const Step> AboutBoxSteps();
 
 std::vector<Placement> LayoutPass(std::span<const Step> steps, int16_t width, int16_t height);
 
-// The point size that keeps a design size's pixel height of a 96 DPI screen:
-// round(points × twips per pixel) \ 15, rounding halves to even.
-int16_t ScaleFontSize(int16_t designPoints, double twipsPerPixel);
 
 // Twips per pixel for a logical DPI (15 at 96).
 double TwipsPerPixel(int dpi);
