@@ -67,18 +67,7 @@ Seen ShowAndClose(HWND owner, WORD closeKey) {
     return seen;
 }
 
-class AboutBox : public testing::Test {
-protected:
-    std::unique_ptr<window::FrmMain> form;
-    void SetUp() override {
-        testsupport::ClearSettings();
-        form = testsupport::OpenMainWindow();
-    }
-    void TearDown() override {
-        form.reset();
-        testsupport::ClearSettings();
-    }
-};
+class AboutBox : public testsupport::FormTest {};
 
 }  // namespace
 

@@ -88,7 +88,7 @@ TEST_F(DataFile, WorkedExampleAndShiftJisTextBothWays) {
     LaunchList read;
     ASSERT_TRUE(launchlist::ReadDataFile(Path(L"j.tvd"), read, nullptr));
     EXPECT_EQ(read.Entries(), std::vector<LaunchEntry>{japanese});
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_EQ(Files().size(), 2u) << "no temporary file stays behind";
 }
 
@@ -108,7 +108,7 @@ TEST_F(DataFile, AListOfManyReadPiecesReadsAsWritten) {
     LaunchList read;
     ASSERT_TRUE(launchlist::ReadDataFile(Path(L"many.tvd"), read, nullptr));
     EXPECT_EQ(read.Entries(), rows);
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(DataFile, TextsOutsideTheCodePageLongFieldsAndOptionsSurviveASave) {
@@ -130,7 +130,7 @@ TEST_F(DataFile, TextsOutsideTheCodePageLongFieldsAndOptionsSurviveASave) {
     ASSERT_TRUE(launchlist::ReadDataFile(Path(L"u.tvd"), read, nullptr));
     EXPECT_EQ(read.Entries(), rows);
     EXPECT_EQ(read.FirstDelaySeconds, 30);
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(DataFile, ReadOutcomes) {
@@ -177,12 +177,12 @@ TEST_F(DataFile, ReadOutcomes) {
         EXPECT_EQ(list.Count(), 1 + c.rowsAdded);
         EXPECT_EQ(list.At(0).PracPath, L"kept");
         if (c.message == nullptr) {
-            EXPECT_TRUE(prompts.calls.empty());
+            EXPECT_TRUE(prompts.boxes.empty());
         } else {
-            ASSERT_EQ(prompts.calls.size(), 1u);
-            EXPECT_EQ(prompts.calls[0].text, c.message);
-            EXPECT_EQ(prompts.calls[0].title, L"Tolvane");
-            EXPECT_EQ(prompts.calls[0].flags & 0xFFF, c.flags);
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_EQ(prompts.boxes[0].text, c.message);
+            EXPECT_EQ(prompts.boxes[0].title, L"Tolvane");
+            EXPECT_EQ(prompts.boxes[0].flags & 0xFFF, c.flags);
         }
     }
 }
@@ -194,8 +194,8 @@ TEST_F(DataFile, FileHeldWithoutSharingCannotBeRead) {
     testsupport::RecordedPrompts prompts;
     LaunchList list;
     EXPECT_FALSE(launchlist::ReadDataFile(Path(L"busy.tvd"), list, nullptr));
-    ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].text, L"ファイルを開けません。");
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, L"ファイルを開けません。");
 }
 
 TEST_F(DataFile, TemplateIsSixBytesWhateverTheList) {
@@ -235,10 +235,10 @@ TEST_F(DataFile, FailedSaveShowsTheMessageAndKeepsTheOldFile) {
         const size_t filesBefore = Files().size();
         testsupport::RecordedPrompts prompts;
         EXPECT_FALSE(launchlist::WriteDataFile(path, ListOf(c.rows), false, nullptr));
-        ASSERT_EQ(prompts.calls.size(), 1u);
-        EXPECT_EQ(prompts.calls[0].text, c.why.empty() ? L"ファイルを保存できません。" : L"ファイルを保存できません。\n" + c.why);
-        EXPECT_EQ(prompts.calls[0].title, L"Tolvane");
-        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, c.why.empty() ? L"ファイルを保存できません。" : L"ファイルを保存できません。\n" + c.why);
+        EXPECT_EQ(prompts.boxes[0].title, L"Tolvane");
+        EXPECT_EQ(prompts.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
         if (inFolder) {
             EXPECT_EQ(ReadBytes(path), old);
         }
@@ -253,8 +253,8 @@ TEST_F(DataFile, TargetHeldWithoutSharingIsNotReplaced) {
     ASSERT_TRUE(holder);
     testsupport::RecordedPrompts prompts;
     EXPECT_FALSE(launchlist::WriteDataFile(Path(L"held.tvd"), ListOf({kWorkedRow}), false, nullptr));
-    ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].text, L"ファイルを保存できません。");
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, L"ファイルを保存できません。");
     holder.reset();
     EXPECT_EQ(ReadBytes(Path(L"held.tvd")), old);
     EXPECT_EQ(Files().size(), 1u);
@@ -360,7 +360,7 @@ TEST_F(DataFile, ASaveThroughASymbolicLinkWritesTheFileItPointsTo) {
     }
     testsupport::RecordedPrompts prompts;
     EXPECT_TRUE(launchlist::WriteDataFile(tree + L"\\links\\list.tvd", list, false, nullptr));
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_EQ(ReadBytes(tree + L"\\real\\list.tvd"), kWorkedExample);
     WriteBytes(tree + L"\\real\\list.tvd", "changed");
     EXPECT_EQ(ReadBytes(tree + L"\\links\\list.tvd"), "changed") << "the link became a file of its own";
@@ -381,7 +381,7 @@ TEST_F(DataFile, SavesInALongFolderAndWritesInPlaceWhereNoFileFitsBeside) {
         SCOPED_TRACE(pass);
         testsupport::RecordedPrompts prompts;
         EXPECT_TRUE(launchlist::WriteDataFile(deep + L"\\list.tvd", list, false, nullptr));
-        EXPECT_TRUE(prompts.calls.empty());
+        EXPECT_TRUE(prompts.boxes.empty());
         LaunchList read;
         EXPECT_TRUE(launchlist::ReadDataFile(deep + L"\\list.tvd", read, nullptr));
         EXPECT_EQ(read.Entries(), list.Entries());
@@ -393,7 +393,7 @@ TEST_F(DataFile, SavesInALongFolderAndWritesInPlaceWhereNoFileFitsBeside) {
     const FileIdentity before = IdentityOf(longName);
     testsupport::RecordedPrompts prompts;
     EXPECT_TRUE(launchlist::WriteDataFile(longName, list, false, nullptr));
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_EQ(ReadBytes(longName), kWorkedExample) << "the old, longer content is cut off";
     EXPECT_EQ(IdentityOf(longName), before);
     testfiles::RemoveTree(folder);
@@ -514,8 +514,8 @@ TEST_F(DataFile, ASaveOnAFullDiskLeavesTheOldFileWhole) {
         ASSERT_FALSE(before.empty());
         testsupport::RecordedPrompts prompts;
         EXPECT_FALSE(launchlist::WriteDataFile(names[i], ListOf(c.rows), false, nullptr));
-        ASSERT_EQ(prompts.calls.size(), 1u);
-        EXPECT_EQ(prompts.calls[0].text,
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text,
                   L"ファイルを保存できません。\nディスクの空き領域が足りません。元のファイルは変更されていません。");
         EXPECT_EQ(ReadBytes(names[i]), before);
         WIN32_FILE_ATTRIBUTE_DATA data{};

@@ -55,43 +55,9 @@ const LaunchEntry kStoredA{L"C:\\A.EXE", L"", L"", launchlist::kNormal, launchli
 const LaunchEntry kStoredB{L"C:\\B.EXE", L"C:\\W", L"x y", launchlist::kMinimised, launchlist::kRun};
 const LaunchEntry kOld{L"C:\\OLD.EXE", L"", L"", launchlist::kNormal, launchlist::kRun};
 
-// Answers message boxes and file dialogs from scripts and records every call. A prompt the
-// script did not foresee fails the test and is cancelled.
-class ScriptedPrompts {
-public:
-    ScriptedPrompts() {
-        platform::SetMessageBoxAnswerer([this](const platform::MessageBoxCall& call) {
-            boxes.push_back(call);
-            if (boxAnswers.empty()) {
-                ADD_FAILURE() << "unexpected message box";
-                return IDCANCEL;
-            }
-            const int answer = boxAnswers.front();
-            boxAnswers.pop_front();
-            return answer;
-        });
-        platform::SetFileDialogAnswerer([this](const platform::FileDialogCall& call) -> std::optional<std::wstring> {
-            dialogs.push_back(call);
-            if (dialogAnswers.empty()) {
-                ADD_FAILURE() << "unexpected file dialog";
-                return std::nullopt;
-            }
-            std::optional<std::wstring> answer = dialogAnswers.front();
-            dialogAnswers.pop_front();
-            return answer;
-        });
-    }
-    ~ScriptedPrompts() {
-        platform::SetMessageBoxAnswerer(nullptr);
-        platform::SetFileDialogAnswerer(nullptr);
-    }
-    ScriptedPrompts(const ScriptedPrompts&) = delete;
-    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
-
-    std::deque<int> boxAnswers;
-    std::deque<std::optional<std::wstring>> dialogAnswers;
-    std::vector<platform::MessageBoxCall> boxes;
-    std::vector<platform::FileDialogCall> dialogs;
+// Message boxes and file dialogs, from scripts.
+struct ScriptedPrompts : testsupport::ScriptedPrompts {
+    ScriptedPrompts() : testsupport::ScriptedPrompts(kBoxes | kFileDialogs) {}
 };
 
 std::string Encoded(const std::vector<LaunchEntry>& rows) {
@@ -99,11 +65,9 @@ std::string Encoded(const std::vector<LaunchEntry>& rows) {
 }
 
 
-class FileCommands : public testing::Test {
+class FileCommands : public testsupport::FormTest {
 protected:
-    std::unique_ptr<window::FrmMain> form;
     void SetUp() override {
-        testsupport::ClearSettings();
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         // The stored form, so that paths that went through the dialog compare equal.
@@ -111,11 +75,10 @@ protected:
         folder_ = base + L"tolvane-files-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
         testfiles::RemoveTree(folder_);
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
-        form = testsupport::OpenMainWindow();
+        FormTest::SetUp();
     }
     void TearDown() override {
-        form.reset();
-        testsupport::ClearSettings();
+        FormTest::TearDown();
         testfiles::RemoveTree(folder_);
     }
 
@@ -617,7 +580,7 @@ TEST_F(FileCommands, QuittingWithChangesAsksAndCanStay) {
     SetState({kEdited}, Path(L"old.tvd"), false);
     testsupport::RecordedPrompts none;
     EXPECT_EQ(SendMessageW(form->hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
-    EXPECT_TRUE(none.calls.empty());
+    EXPECT_TRUE(none.boxes.empty());
 }
 
 static std::wstring QuitSavePath() {
@@ -712,9 +675,9 @@ TEST_F(FileCommands, AHandOverThatNamesNoDataFileLeavesTheList) {
         testsupport::RecordedPrompts prompts;
         HandOver(form->hwnd, path);
         PumpAll();
-        ASSERT_EQ(prompts.calls.size(), 1u);
-        EXPECT_EQ(prompts.calls[0].text, L"ファイルを開けません。\n" + path);
-        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, L"ファイルを開けません。\n" + path);
+        EXPECT_EQ(prompts.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
         EXPECT_EQ(form->list.Entries(), std::vector<LaunchEntry>{kEdited});
         EXPECT_EQ(form->list.CurrentFileName, Path(L"old.tvd"));
         EXPECT_TRUE(form->list.ListChanged);

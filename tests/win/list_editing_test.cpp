@@ -24,21 +24,9 @@ LaunchEntry Entry(const wchar_t* path, const wchar_t* folder = L"") {
     return LaunchEntry{path, folder, L"", launchlist::kNormal, launchlist::kRun};
 }
 
-class ListEditing : public testing::Test {
+class ListEditing : public testsupport::FormTest {
 protected:
-    std::unique_ptr<window::FrmMain> form;
-    void SetUp() override {
-        testsupport::ClearSettings();
-        form = testsupport::OpenMainWindow();
-    }
-    void TearDown() override {
-        form.reset();
-        testsupport::ClearSettings();
-    }
-
-    HWND Ctl(Control c) { return form->Control(c); }
-    HWND List() { return Ctl(Control::lvwPracSoft); }
-
+    // Without the program's accelerators: these tests send the commands themselves.
     void Pump() {
         platform::PumpWaitingMessages();
     }
@@ -163,9 +151,9 @@ TEST_F(ListEditing, DeleteKeyRemovesExactlyTheSelectedRowsAfterYes) {
         testsupport::RecordedPrompts prompts(c.answer);
         SetFocus(List());
         Key(List(), VK_DELETE);
-        ASSERT_EQ(prompts.calls.size(), 1u);
-        EXPECT_EQ(prompts.calls[0].text, L"リストから選択されている項目を削除してもいいですか？");
-        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, L"リストから選択されている項目を削除してもいいですか？");
+        EXPECT_EQ(prompts.boxes[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
         EXPECT_EQ(Paths(), c.left);
         EXPECT_EQ(form->list.ListChanged, c.changed);
         if (c.answer == IDYES) {

@@ -98,7 +98,7 @@ TEST_F(LogonShortcut, MakesAndRemovesExactlyOneShortcutThatRunsTheList) {
     window::mnuFileLogon_Click(*form);
     EXPECT_TRUE(NewLinks().empty());
     EXPECT_FALSE(ItemState() & MF_CHECKED);
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(LogonShortcut, AnUntitledListCannotRunAtLogon) {
@@ -116,8 +116,8 @@ TEST_F(LogonShortcut, AnotherShortcutOfTheNameIsReplacedOnlyOnYes) {
     {
         testsupport::RecordedPrompts no(IDNO);
         window::mnuFileLogon_Click(*form);
-        ASSERT_EQ(no.calls.size(), 1u);
-        EXPECT_EQ(no.calls[0].text, other + L" は既にあります。\n置き換えますか？");
+        ASSERT_EQ(no.boxes.size(), 1u);
+        EXPECT_EQ(no.boxes[0].text, other + L" は既にあります。\n置き換えますか？");
         EXPECT_EQ(shell::ReadShortcut(other)->path, L"C:\\windows\\notepad.exe");
     }
     testsupport::RecordedPrompts yes(IDYES);
@@ -137,8 +137,8 @@ TEST_F(LogonShortcut, SavingUnderANewNameOffersToMoveIt) {
     testsupport::RecordedPrompts prompts(IDYES);
     tolvane::window::mnuFileSaveas_Click(*form);
     platform::SetFileDialogAnswerer(nullptr);
-    ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].text,
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text,
               L"このリストはログオン時に実行するようになっています。\nショートカットを新しい名前のファイルに移しますか？");
     EXPECT_EQ(NewLinks(), std::vector<std::wstring>{L"second.LNK"});
     EXPECT_EQ(shell::ReadShortcut(startup_ + L"second.LNK")->arguments, L"-p " + second);

@@ -216,8 +216,8 @@ TEST_F(OptionCommands, TheFirstDelayIsAskedAgainAfterARefusedAnswerAndStored) {
     EXPECT_EQ(form->list.FirstDelaySeconds, 15);
     EXPECT_TRUE(form->list.ListChanged);
     EXPECT_EQ(defaults, (std::vector<std::wstring>{L"0", L"abc", L"601"})) << "a refused answer is offered to correct";
-    ASSERT_EQ(prompts.calls.size(), 2u);
-    EXPECT_NE(prompts.calls[0].text.find(L"0 から 600"), std::wstring::npos);
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_NE(prompts.boxes[0].text.find(L"0 から 600"), std::wstring::npos);
 
     // Cancel keeps the delay, and the next question starts from it.
     form->list.ListChanged = false;
@@ -272,12 +272,12 @@ TEST_F(OptionCommands, TheDialogShowsTheOptionsRefusesSecondsOutOfRangeAndKeepsA
         SetDlgItemTextW(dialog, IDC_OPTIONS_DELAY, L"7");
         SetDlgItemTextW(dialog, IDC_OPTIONS_LIMIT, L"0");
         Click(dialog, IDOK);
-        EXPECT_TRUE(IsWindow(dialog) && prompts.calls.size() == 1u) << "refused, the dialog stays";
+        EXPECT_TRUE(IsWindow(dialog) && prompts.boxes.size() == 1u) << "refused, the dialog stays";
         EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_OPTIONS_LIMIT));
         SetDlgItemTextW(dialog, IDC_OPTIONS_DELAY, L"601");
         Click(dialog, IDOK);
-        ASSERT_EQ(prompts.calls.size(), 2u);
-        EXPECT_NE(prompts.calls[1].text.find(L"0 から 600"), std::wstring::npos);
+        ASSERT_EQ(prompts.boxes.size(), 2u);
+        EXPECT_NE(prompts.boxes[1].text.find(L"0 から 600"), std::wstring::npos);
         EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_OPTIONS_DELAY));
 
         // No wait: the limit is disabled, and its text is neither read nor refused.
@@ -291,7 +291,7 @@ TEST_F(OptionCommands, TheDialogShowsTheOptionsRefusesSecondsOutOfRangeAndKeepsA
     const std::optional<EntryOptions> chosen = window::ShowEntryOptionsDialog(form->hwnd, kExitAdminSkip, 3);
     RemoveWindowSubclass(form->hwnd, IdleWatch, 1);
     ASSERT_TRUE(looked);
-    EXPECT_EQ(prompts.calls.size(), 2u);
+    EXPECT_EQ(prompts.boxes.size(), 2u);
     EXPECT_EQ(chosen, (EntryOptions{7, WaitMode::None, 90, false, IfRunning::BringToFront}));
 
     // Cancel gives nothing.

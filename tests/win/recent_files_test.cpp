@@ -49,23 +49,19 @@ std::ostream& operator<<(std::ostream& out, const Item& item) {
     return out << item.id << " " << testing::PrintToString(item.text);
 }
 
-class RecentFiles : public testing::Test {
+class RecentFiles : public testsupport::FormTest {
 protected:
-    std::unique_ptr<window::FrmMain> form;
-
     void SetUp() override {
-        testsupport::ClearSettings();
         // Short enough that the menu shows these paths whole.
         root_ = L"C:\\TvRecent" + std::to_wstring(GetCurrentProcessId()) + L"\\";
         testfiles::RemoveTree(root_);
         CreateDirectoryW(root_.c_str(), nullptr);
-        form = testsupport::OpenMainWindow();
+        FormTest::SetUp();
     }
     void TearDown() override {
         platform::SetFileDialogAnswerer(nullptr);
-        form.reset();
+        FormTest::TearDown();
         testfiles::RemoveTree(root_);
-        testsupport::ClearSettings();
     }
 
     void Pump() {
@@ -184,9 +180,9 @@ TEST_F(RecentFiles, EveryWayOfOpeningOrSavingPutsTheFileFirst) {
         EXPECT_EQ(window::ReadRecentFiles(), expected);
     }
     EXPECT_EQ(Caption(), L"Tolvane") << "New after the offered save";
-    ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].text, kConfirmSave);
-    prompts.calls.clear();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, kConfirmSave);
+    prompts.boxes.clear();
 
     // Save of a titled list: its file comes first again.
     chosen.clear();
@@ -194,7 +190,7 @@ TEST_F(RecentFiles, EveryWayOfOpeningOrSavingPutsTheFileFirst) {
     form->list.ListChanged = true;
     Command(IDM_FILE_SAVE);
     EXPECT_EQ(window::ReadRecentFiles().front(), root_ + L"handed.tvd");
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
 
     // The command line at start-up, as Main does it: the caption names the file at once.
     form.reset();
@@ -284,14 +280,14 @@ TEST_F(RecentFiles, ChoosingAnEntryAsksAndOpensAGoneFileIsReportedAndForgotten) 
     {
         testsupport::RecordedPrompts prompts(IDCANCEL);
         Command(IDM_FILE_RECENT_1 + 1);
-        ASSERT_EQ(prompts.calls.size(), 1u);
-        EXPECT_EQ(prompts.calls[0].text, kConfirmSave);
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, kConfirmSave);
         EXPECT_EQ(form->list.Entries(), edited);
     }
     {
         testsupport::RecordedPrompts prompts(IDNO);
         Command(IDM_FILE_RECENT_1 + 1);
-        EXPECT_EQ(prompts.calls.size(), 1u);
+        EXPECT_EQ(prompts.boxes.size(), 1u);
         EXPECT_EQ(form->list.Entries(), std::vector<LaunchEntry>{Row(L"a.tvd")});
         EXPECT_EQ(form->list.CurrentFileName, a);
         EXPECT_EQ(Caption(), L"a.tvd - Tolvane");
@@ -306,9 +302,9 @@ TEST_F(RecentFiles, ChoosingAnEntryAsksAndOpensAGoneFileIsReportedAndForgotten) 
     {
         testsupport::RecordedPrompts prompts(IDOK);
         Command(IDM_FILE_RECENT_1 + 1);
-        ASSERT_EQ(prompts.calls.size(), 1u);
-        EXPECT_EQ(prompts.calls[0].text, kCannotOpen);
-        EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, kCannotOpen);
+        EXPECT_EQ(prompts.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
     }
     EXPECT_EQ(form->list.Entries(), edited);
     EXPECT_TRUE(form->list.ListChanged);
@@ -345,8 +341,8 @@ TEST_F(RecentFiles, AFileOutOfReachStaysOnlyAGoneOneIsForgotten) {
         SCOPED_TRACE(testing::PrintToString(kept[i]));
         testsupport::RecordedPrompts prompts(IDOK);
         Command(IDM_FILE_RECENT_1 + static_cast<UINT>(i));
-        ASSERT_EQ(prompts.calls.size(), 1u);
-        EXPECT_EQ(prompts.calls[0].text, kCannotOpen);
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, kCannotOpen);
         EXPECT_EQ(form->list.Entries(), std::vector<LaunchEntry>{Row(L"edited")});
         EXPECT_EQ(window::ReadRecentFiles(), kept);
     }

@@ -172,22 +172,22 @@ void WriteTemplate(const std::wstring& path, const std::string& bytes, DWORD att
     SetFileAttributesW(path.c_str(), attributes);
 }
 
-class ShellFileType : public testing::Test {
+// The window is made, not shown: the command needs no more.
+class ShellFileType : public testsupport::FormTest {
 protected:
-    std::unique_ptr<window::FrmMain> form;
+    ShellFileType() : FormTest(kOpenedByTheTest) {}
     void SetUp() override {
-        testsupport::ClearSettings();
+        FormTest::SetUp();
         RemoveRegistration();
         RemoveFile(machineTemplate_);
         RemoveFile(userTemplate_);
         form = window::LoadMainWindow();
     }
     void TearDown() override {
-        form.reset();
+        FormTest::TearDown();
         RemoveRegistration();
         RemoveFile(machineTemplate_);
         RemoveFile(userTemplate_);
-        testsupport::ClearSettings();
     }
 
     bool Checked() {
@@ -232,7 +232,7 @@ TEST_F(ShellFileType, RegisteringWritesEveryValueTheTemplateAndTheCheckMark) {
     EXPECT_EQ(ReadBytes(machineTemplate_), kEmptyDataFile) << "the machine-wide keys' template";
     EXPECT_FALSE(FileExists(userTemplate_));
     EXPECT_TRUE(Checked());
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(ShellFileType, RegisteringAgainRebuildsTheExtensionAndKeepsTheTypesOtherKeys) {
@@ -255,7 +255,7 @@ TEST_F(ShellFileType, RegisteringAgainRebuildsTheExtensionAndKeepsTheTypesOtherK
     EXPECT_FALSE(KeyExists(kUser, L".tvd")) << "an earlier per-user extension would hide this one";
     EXPECT_EQ(ReadBytes(machineTemplate_), kEmptyDataFile);
     EXPECT_TRUE(Checked());
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(ShellFileType, UnregisteringRemovesBothTreesInBothPlacesAndTheTemplates) {
@@ -291,7 +291,7 @@ TEST_F(ShellFileType, UnregisteringRemovesBothTreesInBothPlacesAndTheTemplates) 
         EXPECT_FALSE(FileExists(machineTemplate_));
         EXPECT_FALSE(FileExists(userTemplate_));
         EXPECT_FALSE(Checked());
-        EXPECT_TRUE(prompts.calls.empty());
+        EXPECT_TRUE(prompts.boxes.empty());
     }
 }
 
@@ -308,7 +308,7 @@ TEST_F(ShellFileType, TemplateInUseStaysWithoutAMessage) {
         EXPECT_FALSE(Checked());
     }
     EXPECT_TRUE(FileExists(machineTemplate_));
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(ShellFileType, DeleteTemplateFileLeavesFoldersAndMissingFilesAlone) {
@@ -337,7 +337,7 @@ TEST_F(ShellFileType, RefusedClassesRootFallsBackToTheUsersOwnClassesAndTemplate
     EXPECT_EQ(ReadBytes(userTemplate_), kEmptyDataFile) << "the per-user keys' template";
     EXPECT_EQ(ReadBytes(machineTemplate_), foreign);
     EXPECT_TRUE(Checked());
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
 
     Click();
     ExpectNothingIn(kUser);
@@ -345,7 +345,7 @@ TEST_F(ShellFileType, RefusedClassesRootFallsBackToTheUsersOwnClassesAndTemplate
     EXPECT_FALSE(FileExists(userTemplate_));
     EXPECT_EQ(ReadBytes(machineTemplate_), foreign) << "no machine-wide keys went, so neither does their template";
     EXPECT_FALSE(Checked());
-    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(ShellFileType, CheckMarkShowsTheOutcomeNotTheClick) {
@@ -378,7 +378,7 @@ TEST_F(ShellFileType, CheckMarkShowsTheOutcomeNotTheClick) {
         EXPECT_EQ(shell::FileTypeRegistered(), c.checkedAfter);
         // Nothing names a template where no keys were written.
         EXPECT_EQ(FileExists(machineTemplate_) || FileExists(userTemplate_), c.checkedAfter);
-        EXPECT_TRUE(prompts.calls.empty());
+        EXPECT_TRUE(prompts.boxes.empty());
     }
     EXPECT_FALSE(KeyExists(kSystem, L".tvd"));
     EXPECT_FALSE(KeyExists(kUser, L".tvd"));
@@ -388,11 +388,11 @@ TEST_F(ShellFileType, TemplateThatCannotBeWrittenIsReportedAndTheKeysStay) {
     WriteTemplate(machineTemplate_, "read-only", FILE_ATTRIBUTE_READONLY);
     testsupport::RecordedPrompts prompts;
     Click();
-    ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].text, kCannotSave);
-    EXPECT_EQ(prompts.calls[0].title, L"Tolvane");
-    EXPECT_EQ(prompts.calls[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
-    EXPECT_EQ(prompts.calls[0].owner, form->hwnd);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, kCannotSave);
+    EXPECT_EQ(prompts.boxes[0].title, L"Tolvane");
+    EXPECT_EQ(prompts.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(prompts.boxes[0].owner, form->hwnd);
     ExpectRegisteredIn(kSystem);
     EXPECT_TRUE(Checked());
     EXPECT_EQ(ReadBytes(machineTemplate_), "read-only");

@@ -143,40 +143,21 @@ std::string ReadFileText(const std::wstring& path) {
     return text;
 }
 
-// Answers the input boxes and the message boxes from scripts and records every call. An input
-// box the script did not foresee fails the test and is cancelled.
-class ScriptedQuestions {
-public:
+// The input boxes from a script, every message box with one answer.
+struct ScriptedQuestions : testsupport::ScriptedPrompts {
     explicit ScriptedQuestions(std::deque<std::optional<std::wstring>> answers, int boxAnswer = IDOK)
-        : boxes(boxAnswer), answers_(std::move(answers)) {
-        platform::SetInputBoxAnswerer([this](const platform::InputBoxCall& call) -> std::optional<std::wstring> {
-            questions.push_back(call);
-            if (answers_.empty()) {
-                ADD_FAILURE() << "unexpected input box " << testing::PrintToString(call.prompt);
-                return std::nullopt;
-            }
-            std::optional<std::wstring> answer = answers_.front();
-            answers_.pop_front();
-            return answer;
-        });
+        : testsupport::ScriptedPrompts(kInputBoxes | kBoxes, boxAnswer) {
+        inputAnswers = std::move(answers);
     }
-    ~ScriptedQuestions() { platform::SetInputBoxAnswerer(nullptr); }
-    ScriptedQuestions(const ScriptedQuestions&) = delete;
-    ScriptedQuestions& operator=(const ScriptedQuestions&) = delete;
-
-    std::vector<platform::InputBoxCall> questions;
-    testsupport::RecordedPrompts boxes;
-
-private:
-    std::deque<std::optional<std::wstring>> answers_;
 };
 
-class ShellShortcut : public testing::Test {
+// The window is made, not shown: the command needs no more.
+class ShellShortcut : public testsupport::FormTest {
 protected:
-    std::unique_ptr<window::FrmMain> form;
+    ShellShortcut() : FormTest(kOpenedByTheTest) {}
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        testsupport::ClearSettings();
+        FormTest::SetUp();
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         root_ = std::wstring(temp) + L"tolvane shortcut " + std::to_wstring(GetCurrentProcessId()) + L"\\";
@@ -185,9 +166,8 @@ protected:
         form = window::LoadMainWindow();
     }
     void TearDown() override {
-        form.reset();
+        FormTest::TearDown();
         testfiles::RemoveTree(root_);
-        testsupport::ClearSettings();
         CoUninitialize();
     }
 
@@ -300,9 +280,9 @@ TEST_F(ShellShortcut, QuestionsAndOutcomesTable) {
             EXPECT_EQ(q.defaultAnswer, expand(c.defaults[i])) << "question " << i;
             EXPECT_EQ(static_cast<bool>(q.browse), i == 1) << "only the folder question offers browsing; question " << i;
         }
-        ASSERT_EQ(script.boxes.calls.size(), c.boxes.size());
+        ASSERT_EQ(script.boxes.size(), c.boxes.size());
         for (size_t i = 0; i < c.boxes.size(); ++i) {
-            const platform::MessageBoxCall& shown = script.boxes.calls[i];
+            const platform::MessageBoxCall& shown = script.boxes[i];
             const std::wstring expected = expand(c.boxes[i].text);
             if (expected.back() == L'\n') {
                 EXPECT_EQ(shown.text.substr(0, expected.size()), expected) << "box " << i;
@@ -352,8 +332,8 @@ TEST_F(ShellShortcut, ArgumentsReadBackAsTheBatchCommandLineOfTheFile) {
         const std::wstring name = L"link " + std::to_wstring(index++);
         ScriptedQuestions script({name, folder, c.typed});
         Click();
-        ASSERT_EQ(script.boxes.calls.size(), 1u);
-        EXPECT_EQ(script.boxes.calls[0].text, Made(folder + name + L".LNK").text);
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_EQ(script.boxes[0].text, Made(folder + name + L".LNK").text);
         const auto shortcut = ReadShortcut(folder + name + L".LNK");
         ASSERT_TRUE(shortcut);
         // The shell starts the target quoted, followed by a blank and the arguments.
@@ -507,8 +487,8 @@ TEST_F(ShellShortcut, ANameWithAPathSeparatorIsRefused) {
         ScriptedQuestions script({std::wstring(name), folder + L"Links", folder + L"x.tvd"});
         Click();
         EXPECT_EQ(script.questions.size(), 1u) << "refused right after the name";
-        ASSERT_EQ(script.boxes.calls.size(), 1u);
-        EXPECT_EQ(script.boxes.calls[0].text, Failed(kNameSeparator).text);
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_EQ(script.boxes[0].text, Failed(kNameSeparator).text);
         for (const wchar_t* place : {L"escaped.LNK", L"Links\\escaped.LNK", L"Links\\sub\\escaped.LNK"})
             EXPECT_EQ(GetFileAttributesW((folder + place).c_str()), INVALID_FILE_ATTRIBUTES) << "no shortcut at " << place;
     }
@@ -587,7 +567,7 @@ TEST_F(ShellShortcut, TheFolderPickersChoiceFillsTheFolderField) {
             pickerCalls.push_back(call);
             return c.picked ? std::optional(expand(*c.picked)) : std::nullopt;
         });
-        testsupport::RecordedPrompts boxes;
+        testsupport::RecordedPrompts prompts;
         ShortcutBoxesDriver driver;
         driver.name = L"picked";
         if (c.typed) driver.typedFolder = expand(*c.typed);
@@ -613,8 +593,8 @@ TEST_F(ShellShortcut, TheFolderPickersChoiceFillsTheFolderField) {
         EXPECT_TRUE(driver.okIsDefault) << "Enter still answers OK after browsing";
         // The shortcut goes where the field said when OK was pressed.
         const std::wstring link = WithBackslash(expand(c.field)) + L"picked.LNK";
-        ASSERT_EQ(boxes.calls.size(), 1u);
-        EXPECT_EQ(boxes.calls[0].text, Made(link).text);
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, Made(link).text);
         EXPECT_TRUE(ReadShortcut(link));
     }
 }

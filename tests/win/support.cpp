@@ -32,7 +32,7 @@ void PumpAsTheProgram(const tolvane::window::FrmMain& form) {
 
 void FormTest::SetUp() {
     ClearSettings();
-    form = OpenMainWindow();
+    if (opening_ == kOpenedAtSetUp) form = OpenMainWindow();
 }
 
 void FormTest::TearDown() {
@@ -65,14 +65,47 @@ std::vector<std::wstring> ValueNames(const std::wstring& section) {
     return names;
 }
 
-RecordedPrompts::RecordedPrompts(int answer) {
-    platform::SetMessageBoxAnswerer([this, answer](const platform::MessageBoxCall& call) {
-        calls.push_back(call);
-        return answer;
-    });
+namespace {
+
+// The next answer of a script; a call it did not foresee fails the test and gets `none`.
+template <typename Answer>
+Answer Next(std::deque<Answer>& script, Answer none, const std::string& what) {
+    if (script.empty()) {
+        ADD_FAILURE() << "unexpected " << what;
+        return none;
+    }
+    Answer answer = std::move(script.front());
+    script.pop_front();
+    return answer;
 }
 
-RecordedPrompts::~RecordedPrompts() { platform::SetMessageBoxAnswerer(nullptr); }
+}  // namespace
+
+ScriptedPrompts::ScriptedPrompts(unsigned kinds, std::optional<int> otherBoxes) : kinds_(kinds) {
+    if (kinds_ & kBoxes)
+        platform::SetMessageBoxAnswerer([this, otherBoxes](const platform::MessageBoxCall& call) {
+            boxes.push_back(call);
+            if (boxAnswers.empty() && otherBoxes) return *otherBoxes;
+            return Next(boxAnswers, static_cast<int>(IDCANCEL), "message box");
+        });
+    if (kinds_ & kFileDialogs)
+        platform::SetFileDialogAnswerer([this](const platform::FileDialogCall& call) -> std::optional<std::wstring> {
+            dialogs.push_back(call);
+            return Next(dialogAnswers, std::optional<std::wstring>(), "file dialog");
+        });
+    if (kinds_ & kInputBoxes)
+        platform::SetInputBoxAnswerer([this](const platform::InputBoxCall& call) -> std::optional<std::wstring> {
+            questions.push_back(call);
+            return Next(inputAnswers, std::optional<std::wstring>(),
+                        "input box " + testing::PrintToString(call.prompt));
+        });
+}
+
+ScriptedPrompts::~ScriptedPrompts() {
+    if (kinds_ & kBoxes) platform::SetMessageBoxAnswerer(nullptr);
+    if (kinds_ & kFileDialogs) platform::SetFileDialogAnswerer(nullptr);
+    if (kinds_ & kInputBoxes) platform::SetInputBoxAnswerer(nullptr);
+}
 
 void ListTest::Key(HWND target, WPARAM key, Modifier modifier) {
     SetFocus(target);

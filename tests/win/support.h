@@ -2,6 +2,7 @@
 // Shared helpers of the in-process tests: the test's own settings tree and prompts.
 #include <windows.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,9 +30,12 @@ void PumpAsTheProgram(const tolvane::window::FrmMain& form);
 // A click on the list's column header, as the mouse gives it, through the program's loop.
 void ClickListHeader(const tolvane::window::FrmMain& form, int column);
 
-// A test on the main window, with settings of its own that it leaves empty.
+// A test on the main window, with settings of its own that it leaves empty. A test that stores
+// settings before the window is made opens it itself (FormTest(kOpenedByTheTest)).
 class FormTest : public testing::Test {
 protected:
+    enum Opening { kOpenedAtSetUp, kOpenedByTheTest };
+    explicit FormTest(Opening opening = kOpenedAtSetUp) : opening_(opening) {}
     void SetUp() override;
     void TearDown() override;
     HWND Ctl(tolvane::window::Control c) const { return form->Control(c); }
@@ -39,6 +43,9 @@ protected:
     void Pump() const { PumpAsTheProgram(*form); }
 
     std::unique_ptr<tolvane::window::FrmMain> form;
+
+private:
+    Opening opening_;
 };
 // A test on the list's rows: loads them as a file would, selects them, presses keys.
 class ListTest : public FormTest {
@@ -59,12 +66,33 @@ void StoreValue(const std::wstring& section, const std::wstring& key, const std:
 // Every value name of a section.
 std::vector<std::wstring> ValueNames(const std::wstring& section);
 
-// Answers every message box with `answer` and records it.
-class RecordedPrompts {
+// Answers the prompts of the kinds it is given from scripts and records every call; the other
+// kinds stay as they were. A message box takes the next scripted answer, or otherBoxes when the
+// script is empty and one is given. A prompt the script did not foresee fails the test and is
+// cancelled.
+class ScriptedPrompts {
 public:
-    explicit RecordedPrompts(int answer = IDOK);
-    ~RecordedPrompts();
-    std::vector<platform::MessageBoxCall> calls;
+    enum Kind : unsigned { kBoxes = 1, kFileDialogs = 2, kInputBoxes = 4 };
+    explicit ScriptedPrompts(unsigned kinds, std::optional<int> otherBoxes = std::nullopt);
+    ~ScriptedPrompts();
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+
+    std::deque<int> boxAnswers;
+    std::deque<std::optional<std::wstring>> dialogAnswers;
+    std::deque<std::optional<std::wstring>> inputAnswers;
+    std::vector<platform::MessageBoxCall> boxes;
+    std::vector<platform::FileDialogCall> dialogs;
+    std::vector<platform::InputBoxCall> questions;
+
+private:
+    unsigned kinds_;
+};
+
+// Answers every message box with `answer` and records it.
+class RecordedPrompts : public ScriptedPrompts {
+public:
+    explicit RecordedPrompts(int answer = IDOK) : ScriptedPrompts(kBoxes, answer) {}
 };
 
 }  // namespace testsupport
