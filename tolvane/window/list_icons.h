@@ -1,20 +1,23 @@
 #pragma once
-// The icons of lvwPracSoft's first column and the entries whose file or working folder is
-// missing. The disk is asked on a thread of its own, only about rows the view shows.
+// The icons of lvwPracSoft's first column and what is known of the entries whose file or working
+// folder is missing: the image list and the answers kept per path. The disk is asked on a
+// thread of its own (icon_thread), only about rows the view shows.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
+#include <unordered_set>
+#include <utility>
 
 #include "platform/unique.h"
 #include "tolvane/launchlist/launch_list.h"
+#include "tolvane/shell/entry_lookup.h"
 
 namespace tolvane::window {
 
-struct FrmMain;
+class IconThread;
 
 // Posted to the main window when answers wait, and by the window itself when it has asked for
 // lookups: the thread starts on them after the paint that asked.
@@ -56,10 +59,6 @@ public:
     // Draws the badge over the icon in this rectangle, once the images are there.
     void DrawOptionsBadge(HDC dc, const RECT& icon) const;
 
-    // What the thread is asked about a path, and what it shared with the list.
-    enum class What { File, BareName, Url, Folder };
-    struct Shared;
-
 private:
     // What a path is, once the thread answered for it.
     struct Known {
@@ -68,14 +67,18 @@ private:
         int image = kNeutralImage;
         unsigned round = 0;  // the round it was last asked in
     };
-    // What an entry's row asks of the disk.
-    struct Lookup;
-    static Lookup LookupOf(const launchlist::LaunchEntry& entry, const std::wstring& listFolder);
+    using KnownPaths = std::unordered_map<std::wstring, Known>;
+    using Keys = std::unordered_set<std::wstring>;
 
-    Known& Ask(std::unordered_map<std::wstring, Known>& known, const std::wstring& key, What what,
-               const std::wstring& path, const std::wstring& name);
-    const Known* Find(const std::unordered_map<std::wstring, Known>& known, const std::wstring& key) const;
     void Start();
+    Known& Ask(KnownPaths& known, const std::wstring& key, shell::LookupKind kind, const std::wstring& path,
+               const std::wstring& name);
+    const Known* Find(const KnownPaths& known, const std::wstring& key) const;
+    // Our image of an icon of the system's image list, added at its first answer.
+    int ImageOfSystemIcon(int systemImage, HICON icon);
+    // The shown rows of the entries whose file or folder is among these keys are drawn again.
+    void RedrawShownRows(const launchlist::LaunchList& list, const std::wstring& listFolder, const Keys& files,
+                         const Keys& folders) const;
     // The rows the view shows now: the first, and the one past the last.
     std::pair<size_t, size_t> ShownRows(size_t count) const;
 
@@ -84,24 +87,11 @@ private:
     platform::UniqueImageList images_;
     bool started_ = false;
     bool badged_ = false;  // the badge image is in the list
-    bool wakePosted_ = false;  // WM_LIST_ICONS is on its way to wake the thread
     std::unordered_map<int, int> systemImages_;  // the system's image index to ours
-    std::unordered_map<std::wstring, Known> files_, folders_;
+    KnownPaths files_, folders_;
     // Each activation starts a round: what was known before is asked again as rows show.
     unsigned round_ = 1;
-    std::shared_ptr<Shared> shared_;
-    platform::UniqueHandle thread_;
+    std::unique_ptr<IconThread> thread_;
 };
-
-// The handlers: LVN_GETDISPINFOW's image, LVN_GETINFOTIPW of lvwPracSoft, the thread's
-// message and the window's activation.
-void FillCellImage(const FrmMain& form, LVITEMW& item);
-// After the row is drawn: the badge over its icon when it has start options.
-void DrawRowBadge(const FrmMain& form, size_t row, HDC dc);
-bool HandleIconNotify(FrmMain& form, NMHDR& header, LRESULT& result);
-// Whether the row's file or working folder is known to be missing.
-bool EntryMissing(const FrmMain& form, size_t row);
-void ListIconsAnswered(FrmMain& form);
-void ListIconsActivated(FrmMain& form);
 
 }  // namespace tolvane::window

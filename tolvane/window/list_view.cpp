@@ -6,7 +6,7 @@
 
 #include "platform/text.h"
 #include "tolvane/resources/resource.h"
-#include "tolvane/window/list_icons.h"
+#include "tolvane/window/icon_handlers.h"
 #include "tolvane/window/option_rules.h"
 #include "tolvane/window/sort_key_rules.h"
 

@@ -19,6 +19,7 @@
 #include "tolvane/startup/program.h"
 #include "tolvane/window/caption.h"
 #include "tolvane/window/file_drop.h"
+#include "tolvane/window/icon_handlers.h"
 #include "tolvane/window/list_columns.h"
 #include "tolvane/window/list_editing.h"
 #include "tolvane/window/list_icons.h"
