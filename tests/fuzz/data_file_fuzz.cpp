@@ -1,9 +1,10 @@
 // Decodes arbitrary bytes as a data file and checks that nothing the decoder yields goes beyond
 // the file, that reading it in pieces gives what reading it whole gives, that encoding what it
-// decoded and decoding again gives the same list, that the records of every written file read
-// alone with the plain decoder, and that records are written back as the bytes they were read
-// from. A version-110 file is checked once more with its block's checksum made right: a mutated
-// block almost never keeps it, and the rows of a whole block would go unfuzzed.
+// decoded and decoding again gives the same list (its options aside where the list was written
+// as version 100, which holds none), that the records of every written file read alone with
+// the plain decoder, and that records are written back as the bytes they were read from. A
+// version-110 file is checked once more with its block's checksum made right: a mutated block
+// almost never keeps it, and the rows of a whole block would go unfuzzed.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -77,8 +78,16 @@ void Check(std::string_view bytes) {
     const Header again = DecodeHeader(encoded.bytes);
     if (!again.isDataFile || again.count != static_cast<int16_t>(rows.size())) std::abort();
     if (again.version != kFormatVersion && again.version != kExtendedFormatVersion) std::abort();
+    // Version 100 holds no options: it is written only while none has an effect, and then a wait
+    // limit kept without a wait stays behind (it changes nothing a run does).
+    std::vector<LaunchEntry> expected = rows;
+    if (again.version == kFormatVersion)
+        for (LaunchEntry& entry : expected) {
+            if (entry.Options.HaveEffect()) std::abort();
+            entry.Options = EntryOptions{};
+        }
     const DecodedFile back = DecodeDataFile(encoded.bytes, testansi::FromAnsi, testansi::ConvertsBack);
-    if (back.extensionDamaged || back.entries != rows || back.firstDelaySeconds != file.firstDelaySeconds)
+    if (back.extensionDamaged || back.entries != expected || back.firstDelaySeconds != file.firstDelaySeconds)
         std::abort();
     // The base part alone: every record, and the block (if any) right after the last.
     RecordDecoder plain(again.count, encoded.bytes.size() - kHeaderSize, testansi::FromAnsi);
