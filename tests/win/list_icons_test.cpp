@@ -171,6 +171,9 @@ TEST_F(ListIconsTest, MissingEntriesAreGreyWithAWarningAndATip) {
         SCOPED_TRACE(testing::PrintToString(c.path));
         const int row = RowOf(c.path);
         ASSERT_TRUE(PumpUntil([&] { return Image(row) == ListIcons::kWarningImage; }));
+        // The file's and the folder's answers come one at a time (the newest question first):
+        // the first missing one greys the row, and the tip is whole once both are in.
+        PumpUntil([&] { return Tip(row) == c.tip; });
         EXPECT_TRUE(Grey(row));
         EXPECT_EQ(Tip(row), c.tip);
     }
