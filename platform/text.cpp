@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "platform/grow_buffer.h"
+
 namespace platform {
 
 std::wstring LoadText(UINT id) {
@@ -84,17 +86,16 @@ std::wstring DescribeError(DWORD code, const std::vector<std::wstring>& inserts)
     return text;
 }
 
+std::optional<std::wstring> EnvironmentText(const wchar_t* name) {
+    return GrowBuffer(TooSmall::NeedsSize, 0, [name](wchar_t* buffer, DWORD size) {
+        return GetEnvironmentVariableW(name, buffer, size);
+    });
+}
+
 std::wstring ModulePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        // A full buffer means the path was cut: try again with room for it.
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
+    return GrowBuffer(TooSmall::Cuts, MAX_PATH, [](wchar_t* buffer, DWORD size) {
+               return GetModuleFileNameW(nullptr, buffer, size);
+           }).value_or(std::wstring());
 }
 
 std::wstring ProgramFolder() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <windows.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ std::wstring DescribeError(DWORD code, const std::vector<std::wstring>& inserts 
 // A message text as the system keeps it, with its inserts and escapes ("%%", "%n", "%0", ...)
 // done as the system would, the inserts from these texts or left out.
 std::wstring FillInserts(std::wstring_view text, const std::vector<std::wstring>& inserts);
+// The value of the process's environment variable; nothing when it is not set.
+std::optional<std::wstring> EnvironmentText(const wchar_t* name);
 // The full path of the running program's file, as the system reports it.
 std::wstring ModulePath();
 // The folder that holds the running program, as the system reports it.

@@ -1,9 +1,11 @@
 #include "tolvane/launchlist/data_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/ansi.h"
+#include "platform/grow_buffer.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "platform/unique.h"
@@ -110,13 +112,11 @@ std::wstring SaveTarget(const std::wstring& path) {
     platform::UniqueFile file(CreateFileW(extended.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) return extended;
-    const DWORD size = GetFinalPathNameByHandleW(file.get(), nullptr, 0, VOLUME_NAME_DOS);
-    if (size == 0) return extended;
-    std::wstring final(size, L'\0');
-    const DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(), size, VOLUME_NAME_DOS);
-    if (length == 0 || length >= size) return extended;
-    final.resize(length);
-    return final;
+    const std::optional<std::wstring> final =
+        platform::GrowBuffer(platform::TooSmall::NeedsSize, 0, [&](wchar_t* buffer, DWORD size) {
+            return GetFinalPathNameByHandleW(file.get(), buffer, size, VOLUME_NAME_DOS);
+        });
+    return final && !final->empty() ? *final : extended;
 }
 
 bool IsLackOfSpace(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
