@@ -12,6 +12,7 @@ add_library(tolvane_platform STATIC
   platform/text.cpp
   platform/registry.cpp
   platform/prompts.cpp
+  platform/dialog.cpp
   platform/dialog_prompts.cpp
   platform/folder_picker.cpp
   platform/instance.cpp
