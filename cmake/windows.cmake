@@ -74,6 +74,7 @@ add_executable(quenfar WIN32
   quenfar/mdl_quenfar.cpp
   settings/settings_store.cpp
   settings/setting_number.cpp
+  platform/inserts.cpp
   platform/registry.cpp
   platform/text.cpp
   platform/prompts.cpp

@@ -268,17 +268,12 @@ std::wstring ProblemText(const Encoded& encoded) {
     } kTexts[] = {{EncodeProblem::FieldTooLong, IDS_SAVE_FIELD_TOO_LONG},
                   {EncodeProblem::TooManyRows, IDS_SAVE_TOO_MANY_ROWS}};
     constexpr UINT kFieldNames[] = {IDS_COL_FILE_PATH, IDS_COL_WORKING_FOLDER, IDS_COL_ARGUMENT};
-    std::wstring text;
-    for (const auto& entry : kTexts)
-        if (entry.problem == encoded.problem) text = platform::LoadText(entry.textId);
     const size_t shown = encoded.problem == EncodeProblem::TooManyRows ? encoded.row : encoded.row + 1;
-    const auto put = [&text](const wchar_t* mark, const std::wstring& value) {
-        const size_t at = text.find(mark);
-        if (at != std::wstring::npos) text.replace(at, 2, value);
-    };
-    put(L"%1", std::to_wstring(shown));
-    if (encoded.field >= 0 && encoded.field < 3) put(L"%2", platform::LoadText(kFieldNames[encoded.field]));
-    return text;
+    std::vector<std::wstring> inserts{std::to_wstring(shown)};
+    if (encoded.field >= 0 && encoded.field < 3) inserts.push_back(platform::LoadText(kFieldNames[encoded.field]));
+    for (const auto& entry : kTexts)
+        if (entry.problem == encoded.problem) return platform::LoadText(entry.textId, inserts);
+    return {};
 }
 
 }  // namespace

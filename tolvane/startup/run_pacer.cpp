@@ -68,9 +68,7 @@ void RunPacer::Show(UINT statusId, const std::wstring& path, unsigned seconds) {
     path_ = path;
     ShowWindowWhenDue();
     if (!window_ || (!changed && GetWindowTextLengthW(GetDlgItem(window_.get(), IDC_PROGRESS_TEXT)) > 0)) return;
-    std::wstring status = platform::LoadText(statusId);
-    const size_t mark = status.find(L"%1");
-    if (mark != std::wstring::npos) status.replace(mark, 2, std::to_wstring(seconds));
+    const std::wstring status = platform::LoadText(statusId, {std::to_wstring(seconds)});
     SetDlgItemTextW(window_.get(), IDC_PROGRESS_STATUS, status.c_str());
     SetDlgItemTextW(window_.get(), IDC_PROGRESS_TEXT, path.c_str());
 }
