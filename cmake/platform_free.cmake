@@ -1,4 +1,4 @@
-# The platform-free sources: every .cpp under settings/ and tolvane/ whose first line is
+# The platform-free sources: every .cpp under platform/, settings/ and tolvane/ whose first line is
 # "// platform-free". They go into the programs and into the native build and its tests, so a
 # file that carries the marker but needs Win32 fails the native build.
 #
@@ -6,7 +6,7 @@
 # that the configured list is still the marked files, and fails the build when a marker was
 # added or removed since the last configure.
 function(tolvane_platform_free_sources source_dir out)
-  file(GLOB _candidates ${source_dir}/settings/*.cpp ${source_dir}/tolvane/*/*.cpp)
+  file(GLOB _candidates ${source_dir}/platform/*.cpp ${source_dir}/settings/*.cpp ${source_dir}/tolvane/*/*.cpp)
   set(_found)
   foreach(_file IN LISTS _candidates)
     file(STRINGS ${_file} _first LIMIT_COUNT 1)

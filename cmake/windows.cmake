@@ -12,6 +12,7 @@ add_library(tolvane_platform STATIC
   platform/text.cpp
   platform/registry.cpp
   platform/prompts.cpp
+  platform/dialog.cpp
   platform/dialog_prompts.cpp
   platform/folder_picker.cpp
   platform/instance.cpp
@@ -73,6 +74,7 @@ add_executable(quenfar WIN32
   quenfar/mdl_quenfar.cpp
   settings/settings_store.cpp
   settings/setting_number.cpp
+  platform/inserts.cpp
   platform/registry.cpp
   platform/text.cpp
   platform/prompts.cpp

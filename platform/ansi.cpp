@@ -4,25 +4,22 @@
 
 #include <climits>
 
+#include "platform/grow_buffer.h"
+
 namespace platform {
 
 std::optional<std::string> ToAnsi(std::wstring_view text) {
     if (text.empty()) return std::string();
     if (text.size() > INT_MAX / 4) return std::nullopt;
     const int length = static_cast<int>(text.size());
-    // A character of a double-byte code page takes at most two bytes.
-    std::string out(text.size() * 2, '\0');
     BOOL usedDefault = FALSE;
-    int written = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), length, out.data(),
-                                      static_cast<int>(out.size()), nullptr, &usedDefault);
-    if (written == 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
-        out.resize(static_cast<size_t>(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
-                                                           length, nullptr, 0, nullptr, nullptr)));
-        written = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), length, out.data(),
-                                      static_cast<int>(out.size()), nullptr, &usedDefault);
-    }
-    if (written == 0 || usedDefault) return std::nullopt;
-    out.resize(static_cast<size_t>(written));
+    // A character of a double-byte code page takes at most two bytes.
+    std::optional<std::string> out =
+        GrowBuffer<std::string>(TooSmall::Fails, text.size() * 2, [&](char* buffer, DWORD size) {
+            return static_cast<DWORD>(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), length, buffer,
+                                                          static_cast<int>(size), nullptr, &usedDefault));
+        });
+    if (usedDefault) return std::nullopt;
     return out;
 }
 

@@ -5,8 +5,8 @@
 #include <commdlg.h>
 
 #include <algorithm>
-#include <exception>
 
+#include "platform/dialog.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -23,14 +23,11 @@ InputBoxAnswerer& InputAnswerer() {
     return answerer;
 }
 
-// What the dialog procedure of the input box works on; lives on the caller's stack.
+// What the input box's handler works on; lives on the caller's stack.
 struct InputBoxState {
     const InputBoxForm* form;
     const InputBoxCall* call;
     std::wstring answer;
-    // A failure inside the procedure waits here until the dialog has ended: no exception
-    // may cross the system's callback.
-    std::exception_ptr failure;
 };
 
 // The field gets the text selected, so that typing replaces it.
@@ -65,35 +62,18 @@ void Browse(HWND dialog, const InputBoxState& state) {
     SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(answer), TRUE);
 }
 
-INT_PTR CALLBACK InputBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<InputBoxState*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    try {
-        switch (message) {
-            case WM_INITDIALOG:
-                state = reinterpret_cast<InputBoxState*>(lParam);
-                SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-                InitInputBox(dialog, *state);
-                return FALSE;  // the focus is set
-            case WM_COMMAND:
-                if (!state) break;
-                if (LOWORD(wParam) == IDOK) {
-                    state->answer = WindowText(GetDlgItem(dialog, state->form->answerControl));
-                    EndDialog(dialog, IDOK);
-                    return TRUE;
-                }
-                if (LOWORD(wParam) == IDCANCEL) {
-                    EndDialog(dialog, IDCANCEL);
-                    return TRUE;
-                }
-                if (state->form->browseControl && LOWORD(wParam) == state->form->browseControl && state->call->browse) {
-                    Browse(dialog, *state);
-                    return TRUE;
-                }
-                break;
-        }
-    } catch (...) {
-        if (state) state->failure = std::current_exception();
+INT_PTR InputBoxCommand(HWND dialog, InputBoxState& state, WORD id) {
+    if (id == IDOK) {
+        state.answer = WindowText(GetDlgItem(dialog, state.form->answerControl));
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    if (id == IDCANCEL) {
         EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    if (state.form->browseControl && id == state.form->browseControl && state.call->browse) {
+        Browse(dialog, state);
         return TRUE;
     }
     return FALSE;
@@ -143,10 +123,15 @@ void SetFileDialogAnswerer(FileDialogAnswerer answerer) { FileAnswerer() = std::
 
 std::wstring ShowInputBox(const InputBoxForm& form, const InputBoxCall& call) {
     if (InputAnswerer()) return InputAnswerer()(call).value_or(std::wstring());
-    InputBoxState state{&form, &call, {}, nullptr};
-    const INT_PTR pressed = DialogBoxParamW(form.module, MAKEINTRESOURCEW(form.dialog), call.owner,
-                                            InputBoxProcedure, reinterpret_cast<LPARAM>(&state));
-    if (state.failure) std::rethrow_exception(state.failure);
+    InputBoxState state{&form, &call, {}};
+    const INT_PTR pressed =
+        ShowModalDialog(form.module, form.dialog, call.owner, [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+            if (message == WM_INITDIALOG) {
+                InitInputBox(dialog, state);
+                return INT_PTR{FALSE};  // the focus is set
+            }
+            return message == WM_COMMAND ? InputBoxCommand(dialog, state, LOWORD(wParam)) : INT_PTR{FALSE};
+        });
     if (pressed == -1) throw Failure(kInvalidArgument, DescribeError(GetLastError()));
     return pressed == IDOK ? state.answer : std::wstring();
 }

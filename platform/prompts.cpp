@@ -45,6 +45,10 @@ int ShowTextMessage(HWND owner, UINT textId, UINT flags) {
     return ShowMessage(owner, LoadText(textId), LoadText(kTitleTextId), flags);
 }
 
+int ShowTextMessage(HWND owner, UINT textId, const std::wstring& detail, UINT flags) {
+    return ShowMessage(owner, LoadText(textId) + L"\n" + detail, LoadText(kTitleTextId), flags);
+}
+
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move(answerer); }
 
 }  // namespace platform

@@ -23,6 +23,8 @@ int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& title,
 constexpr UINT kTitleTextId = 1;
 // A message box with a text of the string table, titled with the program's title.
 int ShowTextMessage(HWND owner, UINT textId, UINT flags);
+// The same with what the text is about on a line below it: the system's reason, a path.
+int ShowTextMessage(HWND owner, UINT textId, const std::wstring& detail, UINT flags);
 
 // A quiet run (a script's) shows no box at all: each message is answered with its default
 // button as if the user had pressed Enter. For the whole process; a batch run ends after it.

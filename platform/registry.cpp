@@ -1,7 +1,8 @@
 #include "platform/registry.h"
 
-#include <vector>
+#include <cwchar>
 
+#include "platform/grow_buffer.h"
 #include "platform/system_function.h"
 
 namespace platform {
@@ -26,18 +27,19 @@ LSTATUS CreateKey(HKEY root, const std::wstring& path, UniqueKey& key) {
 }
 
 std::optional<std::wstring> ReadStringValue(HKEY key, const std::wstring& name) {
-    DWORD type = 0;
-    DWORD bytes = 0;
-    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS)
-        return std::nullopt;
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
-    std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-    DWORD size = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                         &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    // The stored text need not end in a NUL; the buffer always does.
-    return std::wstring(buffer.data());
+    return GrowBuffer(TooSmall::NeedsSize, MAX_PATH, [&](wchar_t* buffer, DWORD size) -> DWORD {
+        // The stored text need not end in a null: the last character is kept for one.
+        DWORD type = 0;
+        DWORD bytes = (size - 1) * sizeof(wchar_t);
+        LSTATUS status =
+            RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes);
+        if (status == ERROR_MORE_DATA) return static_cast<DWORD>((bytes + 1) / sizeof(wchar_t) + 1);
+        if (status == ERROR_SUCCESS && type != REG_SZ && type != REG_EXPAND_SZ) status = ERROR_INVALID_DATATYPE;
+        SetLastError(static_cast<DWORD>(status));
+        if (status != ERROR_SUCCESS) return 0;
+        buffer[bytes / sizeof(wchar_t)] = L'\0';
+        return static_cast<DWORD>(std::wcslen(buffer));  // the text up to its first null
+    });
 }
 
 LSTATUS WriteStringValue(HKEY key, const std::wstring& name, const std::wstring& value) {

@@ -1,8 +1,11 @@
 #pragma once
 #include <windows.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/inserts.h"
 
 namespace platform {
 
@@ -14,9 +17,8 @@ std::wstring LoadText(UINT id, const std::vector<std::wstring>& inserts);
 // texts in turn (usually the path concerned); an insert without a text is left out, so that
 // no raw "%1" reaches the user.
 std::wstring DescribeError(DWORD code, const std::vector<std::wstring>& inserts = {});
-// A message text as the system keeps it, with its inserts and escapes ("%%", "%n", "%0", ...)
-// done as the system would, the inserts from these texts or left out.
-std::wstring FillInserts(std::wstring_view text, const std::vector<std::wstring>& inserts);
+// The value of the process's environment variable; nothing when it is not set.
+std::optional<std::wstring> EnvironmentText(const wchar_t* name);
 // The full path of the running program's file, as the system reports it.
 std::wstring ModulePath();
 // The folder that holds the running program, as the system reports it.

@@ -2,14 +2,17 @@
 
 #include <cmath>
 
+#include "platform/grow_buffer.h"
 #include "platform/system_function.h"
 
 namespace platform {
 
 std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+    // Room for the length it gives and one more, so that the whole text is seen to fit.
+    const size_t size = static_cast<size_t>(GetWindowTextLengthW(window)) + 2;
+    return GrowBuffer(TooSmall::Cuts, size, [window](wchar_t* buffer, DWORD room) {
+               return static_cast<DWORD>(GetWindowTextW(window, buffer, static_cast<int>(room)));
+           }).value_or(std::wstring());
 }
 
 Dpi ScreenDpi() {

@@ -289,17 +289,17 @@ std::string UnixName(const std::wstring& path) {
 }
 
 // Runs a host program (Wine starts one like a Windows program) on two file names and waits
-// until the second name shows or goes; Wine gives no reliable exit code for a host program.
+// until the second name shows or goes. Wine gives no process to wait for: the handles it
+// answers for a host program are whatever its stack held, at times a handle of this process
+// (closing one once took the test's own output with it), so they are left alone.
 bool RunOnHost(const wchar_t* program, std::wstring command, const std::wstring& watched, bool shows) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
-    platform::UniqueHandle processHandle(process.hProcess), threadHandle(process.hThread);
-    WaitForSingleObject(process.hProcess, 10000);
     const auto there = [&] { return GetFileAttributesW(watched.c_str()) != INVALID_FILE_ATTRIBUTES; };
-    for (int i = 0; i < 100 && there() != shows; ++i) Sleep(50);
+    for (int i = 0; i < 300 && there() != shows; ++i) Sleep(50);
     return there() == shows;
 }
 

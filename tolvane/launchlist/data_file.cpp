@@ -1,9 +1,11 @@
 #include "tolvane/launchlist/data_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/ansi.h"
+#include "platform/grow_buffer.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "platform/unique.h"
@@ -110,13 +112,11 @@ std::wstring SaveTarget(const std::wstring& path) {
     platform::UniqueFile file(CreateFileW(extended.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) return extended;
-    const DWORD size = GetFinalPathNameByHandleW(file.get(), nullptr, 0, VOLUME_NAME_DOS);
-    if (size == 0) return extended;
-    std::wstring final(size, L'\0');
-    const DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(), size, VOLUME_NAME_DOS);
-    if (length == 0 || length >= size) return extended;
-    final.resize(length);
-    return final;
+    const std::optional<std::wstring> final =
+        platform::GrowBuffer(platform::TooSmall::NeedsSize, 0, [&](wchar_t* buffer, DWORD size) {
+            return GetFinalPathNameByHandleW(file.get(), buffer, size, VOLUME_NAME_DOS);
+        });
+    return final && !final->empty() ? *final : extended;
 }
 
 bool IsLackOfSpace(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
@@ -268,17 +268,12 @@ std::wstring ProblemText(const Encoded& encoded) {
     } kTexts[] = {{EncodeProblem::FieldTooLong, IDS_SAVE_FIELD_TOO_LONG},
                   {EncodeProblem::TooManyRows, IDS_SAVE_TOO_MANY_ROWS}};
     constexpr UINT kFieldNames[] = {IDS_COL_FILE_PATH, IDS_COL_WORKING_FOLDER, IDS_COL_ARGUMENT};
-    std::wstring text;
-    for (const auto& entry : kTexts)
-        if (entry.problem == encoded.problem) text = platform::LoadText(entry.textId);
     const size_t shown = encoded.problem == EncodeProblem::TooManyRows ? encoded.row : encoded.row + 1;
-    const auto put = [&text](const wchar_t* mark, const std::wstring& value) {
-        const size_t at = text.find(mark);
-        if (at != std::wstring::npos) text.replace(at, 2, value);
-    };
-    put(L"%1", std::to_wstring(shown));
-    if (encoded.field >= 0 && encoded.field < 3) put(L"%2", platform::LoadText(kFieldNames[encoded.field]));
-    return text;
+    std::vector<std::wstring> inserts{std::to_wstring(shown)};
+    if (encoded.field >= 0 && encoded.field < 3) inserts.push_back(platform::LoadText(kFieldNames[encoded.field]));
+    for (const auto& entry : kTexts)
+        if (entry.problem == encoded.problem) return platform::LoadText(entry.textId, inserts);
+    return {};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/failure.h"
+#include "platform/grow_buffer.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "tolvane/paths/path_rules.h"
@@ -103,13 +104,12 @@ std::wstring StoredForm(std::wstring rest) {
 }  // namespace
 
 std::wstring FullPath(const std::wstring& path) {
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return path;
-    std::wstring whole(size, L'\0');
-    const DWORD length = GetFullPathNameW(path.c_str(), size, whole.data(), nullptr);
-    if (length == 0 || length >= size) return path;
-    whole.resize(length);
-    return whole;
+    // Asked for the size first, so that a path kept in a list takes no more room than it needs.
+    const std::optional<std::wstring> whole =
+        platform::GrowBuffer(platform::TooSmall::NeedsSize, 0, [&](wchar_t* buffer, DWORD size) {
+            return GetFullPathNameW(path.c_str(), size, buffer, nullptr);
+        });
+    return whole && !whole->empty() ? *whole : path;
 }
 
 namespace {
@@ -160,16 +160,9 @@ std::wstring NativeSystemFolder(const std::wstring& folder) {
 
 std::wstring ExpandVariables(const std::wstring& text) {
     if (text.find(L'%') == std::wstring::npos) return text;
-    std::wstring expanded(text.size() + 1, L'\0');
-    for (;;) {
-        const DWORD size = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
-        if (size == 0) return text;
-        if (size <= expanded.size()) {
-            expanded.resize(size - 1);
-            return expanded;
-        }
-        expanded.resize(size);
-    }
+    return platform::GrowBuffer(platform::TooSmall::CountsNull, text.size() + 1, [&](wchar_t* buffer, DWORD size) {
+               return ExpandEnvironmentStringsW(text.c_str(), buffer, size);
+           }).value_or(text);
 }
 
 int SearchFailureNumber(DWORD error) {
@@ -266,17 +259,11 @@ bool TextLess(const std::wstring& a, const std::wstring& b) { return CompareText
 bool SamePath(const std::wstring& a, const std::wstring& b) { return SameText(FullPath(a), FullPath(b)); }
 
 std::wstring FindBareName(const std::wstring& name) {
-    std::wstring found(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            SearchPathW(nullptr, name.c_str(), L".exe", static_cast<DWORD>(found.size()), found.data(), nullptr);
-        if (length == 0) break;
-        if (length < found.size()) {
-            found.resize(length);
-            return found;
-        }
-        found.assign(length, L'\0');
-    }
+    const std::optional<std::wstring> found =
+        platform::GrowBuffer(platform::TooSmall::NeedsSize, MAX_PATH, [&](wchar_t* buffer, DWORD size) {
+            return SearchPathW(nullptr, name.c_str(), L".exe", size, buffer, nullptr);
+        });
+    if (found && !found->empty()) return *found;
     const std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name +
                              (name.find(L'.') == std::wstring::npos ? L".exe" : L"");
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {

@@ -48,14 +48,6 @@ std::wstring DefaultFolder(const std::wstring& current) {
 }
 
 
-// The text after "%1" has been replaced by the value.
-std::wstring Filled(UINT textId, const std::wstring& value) {
-    std::wstring text = LoadText(textId);
-    const size_t mark = text.find(L"%1");
-    if (mark != std::wstring::npos) text.replace(mark, 2, value);
-    return text;
-}
-
 // The show command as the file's header holds it (ShowCommand at 0x3C of the 0x4C-byte header):
 // Wine's link object answers GetShowCmd with 1 after Load, whatever the file says.
 std::optional<int> StoredShowCommand(const std::wstring& linkPath) {
@@ -120,8 +112,7 @@ std::optional<ShortcutTarget> ReadShortcut(const std::wstring& linkPath) {
 }
 
 void ShowCannotMakeShortcut(HWND owner, const std::wstring& why) {
-    platform::ShowMessage(owner, LoadText(IDS_CANNOT_MAKE_SHORTCUT) + L"\n" + why, LoadText(IDS_PRODUCT),
-                          MB_OK | MB_ICONERROR);
+    platform::ShowTextMessage(owner, IDS_CANNOT_MAKE_SHORTCUT, why, MB_OK | MB_ICONERROR);
 }
 
 ShortcutTarget BatchShortcutTarget(const std::wstring& dataFile) {
@@ -131,7 +122,7 @@ ShortcutTarget BatchShortcutTarget(const std::wstring& dataFile) {
 
 ShortcutWrite WriteBatchShortcut(HWND owner, const std::wstring& linkPath, const std::wstring& dataFile) {
     if (paths::PathExists(linkPath, paths::PathWanted::Anything)) {
-        if (platform::ShowMessage(owner, Filled(IDS_REPLACE_SHORTCUT, linkPath), LoadText(IDS_PRODUCT),
+        if (platform::ShowMessage(owner, LoadText(IDS_REPLACE_SHORTCUT, {linkPath}), LoadText(IDS_PRODUCT),
                                   MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
             return ShortcutWrite::Declined;
         // A folder of that name is no shortcut to replace.
@@ -155,7 +146,7 @@ void MakeBatchShortcut(HWND owner, const std::wstring& current) {
     const std::wstring folderAnswer = AskFolder(owner, DefaultFolder(current));
     if (folderAnswer.empty()) return;
     if (!paths::PathExists(folderAnswer, paths::PathWanted::Folder))
-        return ShowCannotMakeShortcut(owner, Filled(IDS_SHORTCUT_FOLDER_MISSING, folderAnswer));
+        return ShowCannotMakeShortcut(owner, LoadText(IDS_SHORTCUT_FOLDER_MISSING, {folderAnswer}));
 
     const std::wstring folder = paths::SetTrailingBackslash(folderAnswer, true);
     const std::wstring linkPath = folder + name + LoadText(IDS_PERIOD) + LoadText(IDS_LNK);
@@ -167,7 +158,7 @@ void MakeBatchShortcut(HWND owner, const std::wstring& current) {
     // Taken as typed: the batch grammar reads the rest of the line as the name, blanks and all.
     const std::wstring dataFile = Ask(owner, IDS_ASK_PRAC_PATH, current);
     if (WriteBatchShortcut(owner, linkPath, dataFile) == ShortcutWrite::Written)
-        platform::ShowMessage(owner, Filled(IDS_SHORTCUT_MADE, linkPath), LoadText(IDS_PRODUCT),
+        platform::ShowMessage(owner, LoadText(IDS_SHORTCUT_MADE, {linkPath}), LoadText(IDS_PRODUCT),
                               MB_OK | MB_ICONINFORMATION);
 }
 

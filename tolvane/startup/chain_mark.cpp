@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "platform/text.h"
 #include "tolvane/startup/command_line_rules.h"
 
 namespace tolvane::startup {
@@ -10,15 +11,6 @@ namespace {
 
 // Inherited by everything a run starts, so a batch run further down the chain sees it.
 const wchar_t kRunningListsVariable[] = L"TOLVANE_RUNNING_LISTS";
-
-std::optional<std::wstring> EnvironmentText(const wchar_t* name) {
-    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
-    if (size == 0) return std::nullopt;
-    std::wstring text(size, L'\0');
-    const DWORD length = GetEnvironmentVariableW(name, text.data(), size);
-    text.resize(length < size ? length : 0);
-    return text;
-}
 
 // The kernel object a run holds while it runs; its mark in the chain names it by the id alone.
 std::wstring RunObjectName(const std::wstring& run) { return L"Local\\Tolvane.ListRun." + run; }
@@ -54,11 +46,12 @@ RunningListMark* currentMark = nullptr;
 }  // namespace
 
 bool ListAlreadyRunning(const std::wstring& listPath) {
-    return ChainHolds(EnvironmentText(kRunningListsVariable).value_or(L""), listPath, RunAlive, ProcessCreated());
+    return ChainHolds(platform::EnvironmentText(kRunningListsVariable).value_or(L""), listPath, RunAlive,
+                      ProcessCreated());
 }
 
 RunningListMark::RunningListMark(const std::wstring& listPath)
-    : listPath_(listPath), before_(EnvironmentText(kRunningListsVariable)), outer_(currentMark) {
+    : listPath_(listPath), before_(platform::EnvironmentText(kRunningListsVariable)), outer_(currentMark) {
     // Unique for the machine's session: the process, its creation (process ids come back) and a
     // count for the editor's runs one after another.
     static unsigned count = 0;

@@ -27,12 +27,10 @@ const wchar_t kBatchOwnerClass[] = L"TolvaneBatchOwner";
 // The editor's list when the editor started this run on a copy of it; taken out of the
 // environment, so that nothing the run starts inherits it.
 std::optional<std::wstring> TakeEditorList() {
-    const DWORD size = GetEnvironmentVariableW(kEditorListVariable, nullptr, 0);
-    if (size == 0) return std::nullopt;
-    std::wstring text(size, L'\0');
-    text.resize(GetEnvironmentVariableW(kEditorListVariable, text.data(), size));
+    const std::optional<std::wstring> text = platform::EnvironmentText(kEditorListVariable);
+    if (!text) return std::nullopt;
     SetEnvironmentVariableW(kEditorListVariable, nullptr);
-    return text == kUntitledEditorList ? std::wstring() : text;
+    return *text == kUntitledEditorList ? std::wstring() : text;
 }
 
 // A crash inside a start (seen in the shell's own code under Wine) ends the run with the

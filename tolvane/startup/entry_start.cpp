@@ -2,10 +2,13 @@
 
 #include <shlwapi.h>
 
+#include <cwchar>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/grow_buffer.h"
 #include "platform/text.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
@@ -21,17 +24,15 @@ std::wstring WholePath(const std::wstring& path) { return path.empty() ? path : 
 std::wstring OpenCommand(const std::wstring& path, const std::wstring& verb) {
     const wchar_t* extension = PathFindExtensionW(path.c_str());
     if (*extension == L'\0') return {};
-    DWORD size = 0;
-    if (AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_COMMAND, extension, verb.c_str(), nullptr, &size) !=
-            S_FALSE ||
-        size == 0)
-        return {};
-    std::wstring command(size, L'\0');
-    if (FAILED(AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_COMMAND, extension, verb.c_str(),
-                                 command.data(), &size)))
-        return {};
-    command.resize(command.find(L'\0'));
-    return command;
+    // Asked for the size first: the answer to a buffer too small is not the same on every system.
+    const auto query = [&](wchar_t* buffer, DWORD size) -> DWORD {
+        DWORD length = size;
+        const HRESULT result = AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_COMMAND, extension, verb.c_str(),
+                                                 size == 0 ? nullptr : buffer, &length);
+        if (size == 0) return result == S_FALSE ? length : 0;
+        return SUCCEEDED(result) ? static_cast<DWORD>(std::wcslen(buffer)) : 0;
+    };
+    return platform::GrowBuffer(platform::TooSmall::NeedsSize, 0, query).value_or(std::wstring());
 }
 
 // The program the shell opens the file with; empty when there is none. Wine's FindExecutableW
@@ -50,11 +51,12 @@ std::wstring AssociatedProgram(const std::wstring& path, const std::wstring& fol
 // characters or more, so such a path goes by its short (8.3) form where the volume has one.
 std::wstring StartablePath(const std::wstring& program) {
     if (program.size() < MAX_PATH) return program;
-    std::wstring shortPath(program.size() + 1, L'\0');
-    const DWORD length = GetShortPathNameW(program.c_str(), shortPath.data(), static_cast<DWORD>(shortPath.size()));
-    if (length == 0 || length >= shortPath.size()) return program;
-    shortPath.resize(length);
-    return shortPath;
+    // A short form is never longer than the long one.
+    const size_t room = program.size() + 1;
+    const std::optional<std::wstring> shortPath = platform::GrowBuffer(
+        platform::TooSmall::NeedsSize, room,
+        [&](wchar_t* buffer, DWORD size) { return GetShortPathNameW(program.c_str(), buffer, size); }, room);
+    return shortPath && !shortPath->empty() ? *shortPath : program;
 }
 
 TargetFound Found(paths::PathKind kind) {

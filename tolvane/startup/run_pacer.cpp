@@ -22,15 +22,10 @@ RunPacer::~RunPacer() {
     if (ownerDisabled_) EnableWindow(owner_, TRUE);
 }
 
-INT_PTR CALLBACK RunPacer::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        // No focus: the keyboard stays with the program the run started.
-        return FALSE;
-    }
-    auto* pacer = reinterpret_cast<RunPacer*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && pacer != nullptr) {
-        pacer->cancelled_ = true;
+// WM_INITDIALOG sets no focus: the keyboard stays with the program the run started.
+INT_PTR RunPacer::HandleDialog(HWND dialog, UINT message, WPARAM wParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        cancelled_ = true;
         EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
         return TRUE;
     }
@@ -39,9 +34,10 @@ INT_PTR CALLBACK RunPacer::DialogProc(HWND dialog, UINT message, WPARAM wParam, 
 
 void RunPacer::ShowWindowWhenDue() {
     if (window_ || GetTickCount64() - start_ < kShowAfterMs) return;
-    window_.reset(CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_RUN_PROGRESS), owner_,
-                                     DialogProc, reinterpret_cast<LPARAM>(this)));
-    if (!window_) return;
+    const auto handle = [this](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+        return HandleDialog(dialog, message, wParam);
+    };
+    if (!window_.Create(GetModuleHandleW(nullptr), IDD_RUN_PROGRESS, owner_, handle)) return;
     const std::wstring product = platform::LoadText(IDS_PRODUCT);
     const std::wstring caption = listName_.empty() ? product : listName_ + L" - " + product;
     SetWindowTextW(window_.get(), caption.c_str());
@@ -72,9 +68,7 @@ void RunPacer::Show(UINT statusId, const std::wstring& path, unsigned seconds) {
     path_ = path;
     ShowWindowWhenDue();
     if (!window_ || (!changed && GetWindowTextLengthW(GetDlgItem(window_.get(), IDC_PROGRESS_TEXT)) > 0)) return;
-    std::wstring status = platform::LoadText(statusId);
-    const size_t mark = status.find(L"%1");
-    if (mark != std::wstring::npos) status.replace(mark, 2, std::to_wstring(seconds));
+    const std::wstring status = platform::LoadText(statusId, {std::to_wstring(seconds)});
     SetDlgItemTextW(window_.get(), IDC_PROGRESS_STATUS, status.c_str());
     SetDlgItemTextW(window_.get(), IDC_PROGRESS_TEXT, path.c_str());
 }
@@ -91,6 +85,7 @@ void RunPacer::DrainMessages() {
         PostQuitMessage(*quit);
         cancelled_ = true;
     }
+    window_.ThrowFailure();
 }
 
 bool RunPacer::Pump(ULONGLONG until, HANDLE process, Until what) {

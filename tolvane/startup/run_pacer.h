@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/unique.h"
+#include "platform/dialog.h"
 #include "tolvane/launchlist/launch_list.h"
 
 namespace tolvane::startup {
@@ -41,7 +41,7 @@ private:
     void Show(UINT statusId, const std::wstring& path, unsigned seconds = 0);
     void ShowWindowWhenDue();
     void ShowCount();
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR HandleDialog(HWND dialog, UINT message, WPARAM wParam);
 
     HWND owner_;
     bool ownerDisabled_ = false;
@@ -53,7 +53,7 @@ private:
     std::wstring listName_;
     size_t total_ = 0;
     size_t number_ = 0;  // of the entry due, from 1
-    platform::UniqueWindow window_;
+    platform::ModelessDialog window_;
 };
 
 }  // namespace tolvane::startup

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/grow_buffer.h"
 #include "platform/unique.h"
 #include "platform/window.h"
 #include "tolvane/paths/path_fs.h"
@@ -13,16 +14,13 @@ namespace tolvane::startup {
 namespace {
 
 std::vector<DWORD> AllProcesses() {
-    std::vector<DWORD> ids(1024);
-    for (;;) {
+    const auto list = [](DWORD* ids, DWORD count) -> DWORD {
         DWORD bytes = 0;
-        if (!K32EnumProcesses(ids.data(), static_cast<DWORD>(ids.size() * sizeof(DWORD)), &bytes)) return {};
-        if (bytes < ids.size() * sizeof(DWORD)) {
-            ids.resize(bytes / sizeof(DWORD));
-            return ids;
-        }
-        ids.resize(ids.size() * 2);
-    }
+        if (!K32EnumProcesses(ids, static_cast<DWORD>(count * sizeof(DWORD)), &bytes)) return 0;
+        return static_cast<DWORD>(bytes / sizeof(DWORD));
+    };
+    return platform::GrowBuffer<std::vector<DWORD>>(platform::TooSmall::Cuts, 1024, list)
+        .value_or(std::vector<DWORD>());
 }
 
 std::wstring ImageOf(DWORD process) {

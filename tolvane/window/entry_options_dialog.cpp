@@ -2,10 +2,10 @@
 
 #include <commctrl.h>
 
-#include <exception>
 #include <string>
 #include <utility>
 
+#include "platform/dialog.h"
 #include "platform/failure.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
@@ -129,16 +129,7 @@ void ShowRowCount(HWND dialog, size_t rows) {
     SetDlgItemTextW(dialog, IDC_OPTIONS_ROW_COUNT, platform::LoadText(IDS_OPTIONS_ROW_COUNT, {std::to_wstring(rows)}).c_str());
 }
 
-// What the dialog procedure works on; lives on the caller's stack.
-struct DialogState {
-    EntryOptions options;
-    size_t rows;
-    // A failure inside the procedure waits here until the dialog has ended: no exception may
-    // cross the system's callback.
-    std::exception_ptr failure;
-};
-
-INT_PTR Command(HWND dialog, DialogState& state, WORD id) {
+INT_PTR Command(HWND dialog, EntryOptions& options, WORD id) {
     switch (id) {
         case IDC_OPTIONS_WAIT_NONE:
         case IDC_OPTIONS_WAIT_INPUT_IDLE:
@@ -146,7 +137,7 @@ INT_PTR Command(HWND dialog, DialogState& state, WORD id) {
             EnableLimit(dialog);
             return TRUE;
         case IDOK:
-            if (TakeOptions(dialog, state.options)) EndDialog(dialog, IDOK);
+            if (TakeOptions(dialog, options)) EndDialog(dialog, IDOK);
             return TRUE;
         case IDCANCEL:
             EndDialog(dialog, IDCANCEL);
@@ -155,24 +146,6 @@ INT_PTR Command(HWND dialog, DialogState& state, WORD id) {
     return FALSE;
 }
 
-INT_PTR CALLBACK OptionsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    try {
-        if (message == WM_INITDIALOG) {
-            state = reinterpret_cast<DialogState*>(lParam);
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            ShowOptions(dialog, state->options);
-            ShowRowCount(dialog, state->rows);
-            return TRUE;  // the focus to the first field
-        }
-        if (message == WM_COMMAND && state) return Command(dialog, *state, LOWORD(wParam));
-    } catch (...) {
-        if (state) state->failure = std::current_exception();
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-    return FALSE;
-}
 
 }  // namespace
 
@@ -181,13 +154,19 @@ std::optional<EntryOptions> ShowEntryOptionsDialog(HWND owner, const EntryOption
     // The editor registers the list view's classes at its start; the up-down is this dialog's own.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
-    DialogState state{shown, rows, nullptr};
-    const INT_PTR pressed = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ENTRY_OPTIONS), owner,
-                                            OptionsProcedure, reinterpret_cast<LPARAM>(&state));
-    if (state.failure) std::rethrow_exception(state.failure);
+    EntryOptions options = shown;
+    const auto handle = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) {
+            ShowOptions(dialog, options);
+            ShowRowCount(dialog, rows);
+            return TRUE;  // the focus to the first field
+        }
+        return message == WM_COMMAND ? Command(dialog, options, LOWORD(wParam)) : FALSE;
+    };
+    const INT_PTR pressed = platform::ShowModalDialog(GetModuleHandleW(nullptr), IDD_ENTRY_OPTIONS, owner, handle);
     if (pressed == -1) throw platform::Failure(platform::kInvalidArgument, platform::DescribeError(GetLastError()));
     if (pressed != IDOK) return std::nullopt;
-    return state.options;
+    return options;
 }
 
 void SetEntryOptionsAnswerer(EntryOptionsAnswerer answerer) { Answerer() = std::move(answerer); }

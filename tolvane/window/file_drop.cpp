@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/grow_buffer.h"
 #include "platform/unique.h"
 #include "tolvane/window/file_commands.h"
 #include "tolvane/paths/path_fs.h"
@@ -18,11 +19,11 @@ std::vector<std::wstring> DroppedPaths(HDROP drop) {
     std::vector<std::wstring> paths;
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-        if (length == 0) continue;
-        std::wstring path(length + 1, L'\0');
-        path.resize(DragQueryFileW(drop, i, path.data(), length + 1));
-        paths.push_back(std::move(path));
+        // Room for the length it gives and one more, so that the whole name is seen to fit.
+        const size_t size = DragQueryFileW(drop, i, nullptr, 0) + 2;
+        const auto name = [&](wchar_t* buffer, DWORD room) { return DragQueryFileW(drop, i, buffer, room); };
+        std::optional<std::wstring> path = platform::GrowBuffer(platform::TooSmall::Cuts, size, name);
+        if (path && !path->empty()) paths.push_back(std::move(*path));
     }
     return paths;
 }

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "platform/dialog.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "tolvane/resources/about.h"
 #include "tolvane/resources/resource.h"
-#include "tolvane/startup/program.h"
 #include "tolvane/startup/settings_keys.h"
 #include "tolvane/window/dpi_rules.h"
 #include "tolvane/window/layout_rules.h"
@@ -88,17 +88,15 @@ INT_PTR OnInit(HWND box, AboutShowing& showing) {
     return TRUE;
 }
 
-INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    return startup::Guarded([&]() -> INT_PTR {
-        switch (message) {
-            case WM_INITDIALOG: return OnInit(box, *reinterpret_cast<AboutShowing*>(lParam));
-            case WM_COMMAND:
-                // OK is the default and the cancel button: Enter, Esc and a click close the box.
-                if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(box, IDOK);
-                return TRUE;
-        }
-        return FALSE;
-    });
+INT_PTR HandleAboutBox(HWND box, AboutShowing& showing, UINT message, WPARAM wParam) {
+    switch (message) {
+        case WM_INITDIALOG: return OnInit(box, showing);
+        case WM_COMMAND:
+            // OK is the default and the cancel button: Enter, Esc and a click close the box.
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(box, IDOK);
+            return TRUE;
+    }
+    return FALSE;
 }
 
 }  // namespace
@@ -122,8 +120,10 @@ void LayoutAboutBox(HWND box) {
 
 void ShowAboutBox(HWND owner, std::optional<platform::Dpi> dpi) {
     AboutShowing showing(dpi.value_or(platform::WindowDpi(owner)));  // lives as long as this showing
-    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUT), owner, AboutProc,
-                    reinterpret_cast<LPARAM>(&showing));
+    platform::ShowModalDialog(GetModuleHandleW(nullptr), IDD_ABOUT, owner,
+                              [&](HWND box, UINT message, WPARAM wParam, LPARAM) {
+                                  return HandleAboutBox(box, showing, message, wParam);
+                              });
 }
 
 }  // namespace tolvane::window

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/grow_buffer.h"
 #include "platform/text.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/window/icon_handlers.h"
@@ -17,16 +18,15 @@ namespace {
 std::string SystemTextKey(std::wstring_view run) {
     const DWORD flags = LCMAP_SORTKEY | LINGUISTIC_IGNORECASE;
     const int length = static_cast<int>(run.size());
-    std::string bytes(run.size() * 8 + 64, '\0');
-    int size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, run.data(), length, reinterpret_cast<LPWSTR>(bytes.data()),
-                             static_cast<int>(bytes.size()), nullptr, nullptr, 0);
-    if (size == 0) {
-        size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, run.data(), length, nullptr, 0, nullptr, nullptr, 0);
-        bytes.assign(static_cast<size_t>(std::max(size, 0)), '\0');
-        size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, run.data(), length, reinterpret_cast<LPWSTR>(bytes.data()),
-                             static_cast<int>(bytes.size()), nullptr, nullptr, 0);
-    }
-    bytes.resize(static_cast<size_t>(std::max(size - 1, 0)));
+    // A sort key is counted in bytes, its final NUL among them.
+    const auto key = [&](char* buffer, DWORD size) {
+        return static_cast<DWORD>(LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, run.data(), length,
+                                                reinterpret_cast<LPWSTR>(buffer), static_cast<int>(size), nullptr,
+                                                nullptr, 0));
+    };
+    std::string bytes =
+        platform::GrowBuffer<std::string>(platform::TooSmall::Fails, run.size() * 8 + 64, key).value_or(std::string());
+    if (!bytes.empty()) bytes.pop_back();
     return bytes;
 }
 

@@ -1,6 +1,8 @@
 // platform-free
 #include "tolvane/window/option_rules.h"
 
+#include "platform/inserts.h"
+
 namespace tolvane::window {
 namespace {
 
@@ -8,10 +10,7 @@ using launchlist::IfRunning;
 using launchlist::WaitMode;
 
 std::wstring WithNumber(const std::wstring& pattern, unsigned number) {
-    std::wstring text = pattern;
-    const size_t at = text.find(L"%1");
-    if (at != std::wstring::npos) text.replace(at, 2, std::to_wstring(number));
-    return text;
+    return platform::FillInserts(pattern, {std::to_wstring(number)});
 }
 
 void Append(std::wstring& summary, const std::wstring& part, const OptionTexts& texts) {

@@ -10,7 +10,8 @@
 
 namespace tolvane::window {
 
-// The words of a summary, from the string table; "%1" in a text stands for a number.
+// The words of a summary, from the string table; "%1" in a text stands for a number (filled as
+// platform::FillInserts fills a message).
 struct OptionTexts {
     std::wstring delay;         // "%1秒後"
     std::wstring waitInputIdle;

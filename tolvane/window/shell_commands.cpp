@@ -49,9 +49,8 @@ void mnuFileLogon_Click(FrmMain& form) {
         return;
     }
     if (!DeleteFileW(existing.c_str()))
-        platform::ShowMessage(form.hwnd,
-                              platform::LoadText(IDS_CANNOT_REMOVE_SHORTCUT) + L"\n" + platform::DescribeError(GetLastError()),
-                              platform::LoadText(IDS_PRODUCT), MB_OK | MB_ICONERROR);
+        platform::ShowTextMessage(form.hwnd, IDS_CANNOT_REMOVE_SHORTCUT, platform::DescribeError(GetLastError()),
+                                  MB_OK | MB_ICONERROR);
 }
 
 }  // namespace tolvane::window
