@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/prompts.h"
-#include "platform/text.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/hand_over_rules.h"
@@ -52,8 +51,7 @@ void OpenHandedFiles(FrmMain& form, bool comeForward) {
         form.handedFiles.pop_front();
         // A device, a root or a wildcard names no data file: said before the list is touched.
         if (!startup::CouldNameDataFile(fileName)) {
-            platform::ShowMessage(form.hwnd, platform::LoadText(IDS_CANNOT_OPEN) + L"\n" + fileName,
-                                  platform::LoadText(platform::kTitleTextId), MB_OK | MB_ICONERROR);
+            platform::ShowTextMessage(form.hwnd, IDS_CANNOT_OPEN, fileName, MB_OK | MB_ICONERROR);
             continue;
         }
         // As on the editor's own command line, a file that is not there opens nothing.
