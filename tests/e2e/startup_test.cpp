@@ -23,6 +23,38 @@ SIZE ClientSize(HWND window) {
     return {r.right, r.bottom};
 }
 
+// Every "section\name" stored under the product's key, for a message that says who wrote.
+std::wstring StoredNames() {
+    std::wstring names;
+    const platform::UniqueKey product = platform::OpenKey(HKEY_CURRENT_USER, kProduct);
+    if (!product) return L"(the product's key is absent)";
+    wchar_t section[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 256;
+        if (RegEnumKeyExW(product.get(), i, section, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        const platform::UniqueKey key = platform::OpenKey(product.get(), section);
+        wchar_t name[256];
+        for (DWORD j = 0; key; ++j) {
+            DWORD nameLength = 256;
+            if (RegEnumValueW(key.get(), j, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                break;
+            names += std::wstring(section) + L"\\" + name + L" ";
+        }
+    }
+    return names;
+}
+
+// Puts the pointer in the screen's corner farthest from the window's normal place: a window that
+// appears under it gets a mouse move, and a mouse move over the editor saves its position.
+void PointerAwayFrom(HWND window) {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(window, &wp);
+    const RECT& r = wp.rcNormalPosition;
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    SetCursorPos((r.left + r.right) / 2 < width / 2 ? width - 1 : 0, (r.top + r.bottom) / 2 < height / 2 ? height - 1 : 0);
+}
+
 class Startup : public testing::Test {
 protected:
     void SetUp() override { platform::DeleteTree(HKEY_CURRENT_USER, kNode); }
@@ -94,8 +126,11 @@ TEST_F(Startup, SecondStartBringsTheEditorForwardAndEndsWithoutWriting) {
     e2e::Program first = e2e::Program::Start(L"TOLVANE.EXE", L"");
     HWND window = e2e::WaitForMainWindow(first.ProcessId(), kMainClass);
     ASSERT_NE(window, nullptr);
+    // What the first start writes is written before its window answers.
+    ASSERT_TRUE(e2e::WaitUntilAnswering(window)) << "the start has ended";
     ShowWindow(window, SW_MINIMIZE);
     ASSERT_TRUE(IsIconic(window));
+    PointerAwayFrom(window);
     platform::DeleteTree(HKEY_CURRENT_USER, kNode);
 
     e2e::Program second = e2e::Program::Start(L"TOLVANE.EXE", L"");
@@ -105,7 +140,7 @@ TEST_F(Startup, SecondStartBringsTheEditorForwardAndEndsWithoutWriting) {
     for (DWORD waited = 0; IsIconic(window) && waited < e2e::kDefaultTimeoutMs; waited += 50) Sleep(50);
     EXPECT_FALSE(IsIconic(window)) << "the editor is restored";
     EXPECT_EQ(GetForegroundWindow(), window);
-    EXPECT_FALSE(platform::OpenKey(HKEY_CURRENT_USER, kNode)) << "the second start wrote";
+    EXPECT_FALSE(platform::OpenKey(HKEY_CURRENT_USER, kNode)) << "the second start wrote: " << testing::PrintToString(StoredNames());
     EXPECT_TRUE(first.Running());
     EXPECT_EQ(e2e::FindTopLevelWindows(first.ProcessId(), L"#32770").size(), 0u);
 }
