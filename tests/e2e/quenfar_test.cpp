@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/unique.h"
 #include "tests/e2e/driver.h"
+#include "tests/e2e/registry_tree.h"
 
 namespace {
 
@@ -92,60 +93,9 @@ void WriteSettings() {
 
 // Every key under the settings node, by its path below the node, with its values as
 // "name = type:bytes". An empty tree: the node is absent.
-using Tree = std::map<std::wstring, std::vector<std::wstring>>;
+using Tree = e2e::RegistryTree;
 
-std::wstring Hex(const std::vector<BYTE>& bytes) {
-    static const wchar_t kDigits[] = L"0123456789abcdef";
-    std::wstring text;
-    for (BYTE b : bytes) {
-        text.push_back(kDigits[b >> 4]);
-        text.push_back(kDigits[b & 15]);
-    }
-    return text;
-}
-
-void Collect(HKEY key, const std::wstring& path, Tree& tree) {
-    std::vector<std::wstring>& values = tree[path];
-    for (DWORD i = 0;; ++i) {
-        wchar_t name[16384];
-        DWORD nameLength = 16384;
-        BYTE data[4096];
-        DWORD size = sizeof data;
-        DWORD type = 0;
-        if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS)
-            break;
-        values.push_back(std::wstring(name, nameLength) + L" = " + std::to_wstring(type) + L":" +
-                         Hex(std::vector<BYTE>(data, data + size)));
-    }
-    std::vector<std::wstring> children;
-    for (DWORD i = 0;; ++i) {
-        wchar_t name[256];
-        DWORD nameLength = 256;
-        if (RegEnumKeyExW(key, i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        children.emplace_back(name, nameLength);
-    }
-    for (const std::wstring& child : children) {
-        const std::wstring childPath = path.empty() ? child : path + L"\\" + child;
-        platform::UniqueKey sub;
-        if (RegOpenKeyExW(key, child.c_str(), 0, KEY_READ, sub.put()) != ERROR_SUCCESS) {
-            sub.release();
-            tree[childPath] = {L"<unreadable>"};
-            continue;
-        }
-        Collect(sub.get(), childPath, tree);
-    }
-}
-
-// Every key under the path below HKEY_CURRENT_USER, as Collect gives it; empty when absent.
-Tree SnapshotOf(const std::wstring& path) {
-    Tree tree;
-    platform::UniqueKey key = platform::OpenKey(HKEY_CURRENT_USER, path);
-    if (key) Collect(key.get(), L"", tree);
-    return tree;
-}
-
-Tree Snapshot() { return SnapshotOf(kNode); }
+Tree Snapshot() { return e2e::RegistrySnapshot(kNode); }
 
 // The tree without the product key and everything below it.
 Tree WithoutProduct(Tree tree) {
@@ -415,7 +365,7 @@ TEST_F(Quenfar, LinksInTheTreeGoAsLinksAndTheKeysTheyNameStay) {
         PlantLink(c.link, kVictim);
         if (HasFatalFailure()) return;
         ASSERT_EQ(static_cast<bool>(platform::OpenKey(HKEY_CURRENT_USER, c.link)), c.victimThere) << "the link leads on";
-        const Tree victim = SnapshotOf(kVictim);
+        const Tree victim = e2e::RegistrySnapshot(kVictim);
         const Tree neighbours = WithoutProduct(Snapshot());
 
         e2e::Program quenfar = e2e::Program::Start(L"QUENFAR.EXE", L"");
@@ -424,7 +374,7 @@ TEST_F(Quenfar, LinksInTheTreeGoAsLinksAndTheKeysTheyNameStay) {
         // The notice comes only once the product key itself is gone.
         EXPECT_FALSE(KeyItselfExists(c.link));
         EXPECT_FALSE(KeyItselfExists(kProduct));
-        EXPECT_EQ(SnapshotOf(kVictim), victim);
+        EXPECT_EQ(e2e::RegistrySnapshot(kVictim), victim);
         EXPECT_EQ(Snapshot(), neighbours);
         Answer(done, IDOK);
         ExpectEndsQuietly(quenfar);

@@ -3,6 +3,7 @@
 
 #include "platform/registry.h"
 #include "tests/e2e/driver.h"
+#include "tests/e2e/registry_tree.h"
 #include "tolvane/resources/resource.h"
 
 namespace {
@@ -21,27 +22,6 @@ SIZE ClientSize(HWND window) {
     RECT r{};
     GetClientRect(window, &r);
     return {r.right, r.bottom};
-}
-
-// Every "section\name" stored under the product's key, for a message that says who wrote.
-std::wstring StoredNames() {
-    std::wstring names;
-    const platform::UniqueKey product = platform::OpenKey(HKEY_CURRENT_USER, kProduct);
-    if (!product) return L"(the product's key is absent)";
-    wchar_t section[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD length = 256;
-        if (RegEnumKeyExW(product.get(), i, section, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        const platform::UniqueKey key = platform::OpenKey(product.get(), section);
-        wchar_t name[256];
-        for (DWORD j = 0; key; ++j) {
-            DWORD nameLength = 256;
-            if (RegEnumValueW(key.get(), j, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-                break;
-            names += std::wstring(section) + L"\\" + name + L" ";
-        }
-    }
-    return names;
 }
 
 // Puts the pointer in the screen's corner farthest from the window's normal place: a window that
@@ -140,7 +120,7 @@ TEST_F(Startup, SecondStartBringsTheEditorForwardAndEndsWithoutWriting) {
     for (DWORD waited = 0; IsIconic(window) && waited < e2e::kDefaultTimeoutMs; waited += 50) Sleep(50);
     EXPECT_FALSE(IsIconic(window)) << "the editor is restored";
     EXPECT_EQ(GetForegroundWindow(), window);
-    EXPECT_FALSE(platform::OpenKey(HKEY_CURRENT_USER, kNode)) << "the second start wrote: " << testing::PrintToString(StoredNames());
+    EXPECT_FALSE(platform::OpenKey(HKEY_CURRENT_USER, kNode)) << "the second start wrote: " << testing::PrintToString(e2e::RegistrySnapshot(kNode));
     EXPECT_TRUE(first.Running());
     EXPECT_EQ(e2e::FindTopLevelWindows(first.ProcessId(), L"#32770").size(), 0u);
 }

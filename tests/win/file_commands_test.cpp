@@ -56,8 +56,8 @@ const LaunchEntry kStoredB{L"C:\\B.EXE", L"C:\\W", L"x y", launchlist::kMinimise
 const LaunchEntry kOld{L"C:\\OLD.EXE", L"", L"", launchlist::kNormal, launchlist::kRun};
 
 // Message boxes and file dialogs, from scripts.
-struct ScriptedPrompts : testsupport::ScriptedPrompts {
-    ScriptedPrompts() : testsupport::ScriptedPrompts(kBoxes | kFileDialogs) {}
+struct BoxesAndDialogs : testsupport::ScriptedPrompts {
+    BoxesAndDialogs() : testsupport::ScriptedPrompts(kBoxes | kFileDialogs) {}
 };
 
 std::string Encoded(const std::vector<LaunchEntry>& rows) {
@@ -307,7 +307,7 @@ TEST_F(FileCommands, CommandsFollowTheirAnswers) {
         MakeFixtureFiles();
         SetState(c.rows, c.fileName, c.changed);
         {
-            ScriptedPrompts prompts;
+            BoxesAndDialogs prompts;
             prompts.boxAnswers.assign(c.boxAnswers.begin(), c.boxAnswers.end());
             prompts.dialogAnswers.assign(c.dialogAnswers.begin(), c.dialogAnswers.end());
             Command(c.command);
@@ -345,7 +345,7 @@ TEST_F(FileCommands, CommandsFollowTheirAnswers) {
 
 TEST_F(FileCommands, OpenDialogShowsAnEmptyListWhileItIsUp) {
     SetState({kEdited, kOld}, Path(L"old.tvd"), false);
-    ScriptedPrompts prompts;
+    BoxesAndDialogs prompts;
     int shownWhileAsked = -1;
     platform::SetFileDialogAnswerer([&](const platform::FileDialogCall&) -> std::optional<std::wstring> {
         shownWhileAsked = ShownRows();
@@ -358,7 +358,7 @@ TEST_F(FileCommands, OpenDialogShowsAnEmptyListWhileItIsUp) {
 TEST_F(FileCommands, SavedFileReadsBackThroughOpen) {
     MakeFixtureFiles();
     SetState({kStoredB, kEdited, kStoredA}, L"", true);
-    ScriptedPrompts prompts;
+    BoxesAndDialogs prompts;
     prompts.dialogAnswers = {Path(L"round trip.tvd"), Path(L"round trip.tvd")};
     Command(IDM_FILE_SAVE);
     const std::vector<LaunchEntry> before = form->list.Entries();
@@ -392,7 +392,7 @@ TEST_F(FileCommands, ConfirmSaveChangesResult) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         SetState({kEdited}, Path(L"old.tvd"), s.changed);
-        ScriptedPrompts prompts;
+        BoxesAndDialogs prompts;
         if (s.boxAnswer) prompts.boxAnswers.push_back(s.boxAnswer);
         if (s.dialogExpected) prompts.dialogAnswers.push_back(s.dialogAnswer);
         if (s.dialogAnswer && !s.result) prompts.boxAnswers.push_back(IDOK);  // the save-failure message
@@ -565,7 +565,7 @@ TEST_F(FileCommands, QuittingWithChangesAsksAndCanStay) {
         for (const Stay& stay : stays) {
             SCOPED_TRACE(std::string(way.name) + ", " + stay.name);
             SetState({kEdited}, Path(L"old.tvd"), true);
-            ScriptedPrompts prompts;
+            BoxesAndDialogs prompts;
             prompts.boxAnswers = stay.boxes;
             prompts.dialogAnswers = stay.dialogs;
             EXPECT_EQ(SendMessageW(form->hwnd, way.message, way.wParam, way.lParam), way.staying);
@@ -611,7 +611,7 @@ TEST_F(FileCommands, QuittingAfterNoOrASaveEndsTheProgram) {
 
 TEST_F(FileCommands, SaveAsAddsTheDataFileExtensionToABareName) {
     SetState({kEdited}, L"", true);
-    ScriptedPrompts prompts;
+    BoxesAndDialogs prompts;
     prompts.dialogAnswers.push_back(Path(L"朝の作業"));
     Command(IDM_FILE_SAVEAS);
     ASSERT_EQ(prompts.dialogs.size(), 1u);
@@ -637,7 +637,7 @@ TEST_F(FileCommands, AWalkThatFailsIsReturnedAndTheSaveGoesOn) {
 
     // Through Save As: no failure report, the program goes on and the list is saved.
     SetState({kEdited}, L"", true);
-    ScriptedPrompts prompts;
+    BoxesAndDialogs prompts;
     prompts.dialogAnswers.push_back(Path(L"shared.tvd"));
     Command(IDM_FILE_SAVEAS);
     EXPECT_TRUE(prompts.boxes.empty());
