@@ -1032,9 +1032,9 @@ TEST_F(Batch, AnEntryWhoseProgramRunsIsSkippedOrItsWindowBroughtToTheFront) {
     const std::wstring otherCase = folder_ + L"running.exe";
     const std::wstring list = DataFile(L"running.tvd", {
         WithOptions({otherCase, L"", L"skipped", launchlist::kNormal, launchlist::kRun},
-                    {0, launchlist::WaitMode::None, 60, false, launchlist::IfRunning::Skip}),
+                    {0, launchlist::WaitMode::None, 60, false, launchlist::IfRunning::Skip, {}}),
         WithOptions({running, L"", L"front", launchlist::kNormal, launchlist::kRun},
-                    {0, launchlist::WaitMode::None, 60, false, launchlist::IfRunning::BringToFront}),
+                    {0, launchlist::WaitMode::None, 60, false, launchlist::IfRunning::BringToFront, {}}),
         {probe_, L"", L"after", launchlist::kNormal, launchlist::kRun},
     });
     e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
@@ -1354,7 +1354,7 @@ TEST_F(Batch, BringToFrontThatCannotBeDoneIsNamedAndHoldsNothing) {
     };
     const std::wstring list = DataFile(L"front.tvd", {
         WithOptions({running, L"", L"front", launchlist::kNormal, launchlist::kRun},
-                    {0, launchlist::WaitMode::None, 60, false, launchlist::IfRunning::BringToFront}),
+                    {0, launchlist::WaitMode::None, 60, false, launchlist::IfRunning::BringToFront, {}}),
         {probe_, L"", L"after", launchlist::kNormal, launchlist::kRun},
     });
     const std::wstring expected = L"次の項目は起動しませんでした。\n\n" + running + L"\n";

@@ -15,7 +15,7 @@ DecodedFile Decode(std::string_view bytes) {
 }
 
 EntryOptions Options(uint16_t delay, WaitMode wait, uint16_t limit, bool admin, IfRunning ifRunning) {
-    return {delay, wait, limit, admin, ifRunning};
+    return {delay, wait, limit, admin, ifRunning, std::nullopt};
 }
 
 // Rows that need the block for every reason it exists, with every option value.
@@ -169,7 +169,9 @@ TEST(DataFileExtension, OnlyVersion110ReadsABlock) {
 }
 
 TEST(DataFileExtension, ReadInPiecesAsWhole) {
-    const std::string bytes = EncodeDataFile(ExtendedRows(), false, testansi::ToAnsi, 9).bytes;
+    std::vector<LaunchEntry> rows = ExtendedRows();
+    rows[1].Options.Place = WindowPlace{L"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, {10, 10, 300, 200}};
+    const std::string bytes = EncodeDataFile(rows, false, testansi::ToAnsi, 9).bytes;
     const DecodedFile whole = Decode(bytes);
     const std::string_view rest = std::string_view(bytes).substr(kHeaderSize);
     for (size_t piece : {1u, 2u, 7u, 255u, 4096u, 65536u}) {
@@ -179,8 +181,68 @@ TEST(DataFileExtension, ReadInPiecesAsWhole) {
         const DecodedFile file = decoder.Finish();
         EXPECT_FALSE(file.extensionDamaged) << piece;
         EXPECT_EQ(file.entries, whole.entries) << piece;
+        EXPECT_EQ(file.entries, rows) << piece;
         EXPECT_EQ(file.firstDelaySeconds, 9) << piece;
     }
+}
+
+// A place on the second of two monitors, with a limit of its own.
+WindowPlace SecondMonitorPlace() {
+    return {L"\\\\.\\DISPLAY2", {1024, 0, 1824, 600}, {-8, 40, 500, 400}, 25};
+}
+
+TEST(DataFileExtension, APlaceMakesABlockOfVersion2ThatEveryReaderOpens) {
+    std::vector<LaunchEntry> rows = ExtendedRows();
+    rows[2].Options.Place = SecondMonitorPlace();
+    // A place alone needs the block, and the records still hold every row.
+    rows.push_back({L"C:\\B.EXE", L"", L"", kMaximised, kRun});
+    rows.back().Options.Place = WindowPlace{L"", {0, 0, 1, 1}, {0, 0, 1, 1}, kMaxPlaceLimitSeconds};
+    const std::string bytes = EncodeDataFile(rows, false, testansi::ToAnsi, 9).bytes;
+    const size_t block = bytes.find("TVEX");
+    ASSERT_NE(block, std::string::npos);
+    EXPECT_EQ(bytes.substr(block + 4, 2), Bytes({0x02, 0x00}));
+    EXPECT_EQ(Decode(bytes).entries, rows);
+    // A reader of the records alone (version 100) reads every row, without its options.
+    const std::vector<LaunchEntry> base = DecodeRecords(bytes, 6, testansi::FromAnsi, testansi::ConvertsBack);
+    ASSERT_EQ(base.size(), rows.size());
+    EXPECT_EQ(base[5].PracPath, L"C:\\B.EXE");
+    EXPECT_EQ(base[5].WindowState, kMaximised);
+    // Without places the same rows are a version-1 block again, byte for byte what they were.
+    for (LaunchEntry& row : rows) row.Options.Place.reset();
+    const std::string plain = EncodeDataFile(rows, false, testansi::ToAnsi, 9).bytes;
+    EXPECT_EQ(plain.substr(plain.find("TVEX") + 4, 2), Bytes({0x01, 0x00}));
+}
+
+TEST(DataFileExtension, APlaceOutOfRangeDamagesTheBlock) {
+    const struct {
+        const char* what;
+        void (*change)(WindowPlace&);
+    } cases[] = {
+        {"an empty window", [](WindowPlace& p) { p.Window.right = p.Window.left; }},
+        {"an upside-down monitor", [](WindowPlace& p) { p.MonitorRect.bottom = -1; }},
+        {"a coordinate beyond any screen", [](WindowPlace& p) { p.Window.left = -kMaxPlaceCoordinate - 1; }},
+        {"a limit of 0", [](WindowPlace& p) { p.LimitSeconds = 0; }},
+        {"a limit too long", [](WindowPlace& p) { p.LimitSeconds = kMaxPlaceLimitSeconds + 1; }},
+        {"a name too long", [](WindowPlace& p) { p.Monitor.assign(kMaxMonitorNameUnits + 1, L'M'); }},
+    };
+    for (const auto& c : cases) {
+        LaunchEntry entry{L"C:\\A.EXE", L"", L"", kNormal, kRun};
+        entry.Options.Place = SecondMonitorPlace();
+        c.change(*entry.Options.Place);
+        // The writer takes what the program holds; a reader refuses what it could not use.
+        const DecodedFile file = Decode(EncodeDataFile({entry}, false, testansi::ToAnsi).bytes);
+        EXPECT_TRUE(file.extensionDamaged) << c.what;
+        ASSERT_EQ(file.entries.size(), 1u) << c.what;
+        EXPECT_FALSE(file.entries[0].Options.Place) << c.what;
+    }
+    // A flag byte other than 0 or 1.
+    LaunchEntry entry{L"C:\\A.EXE", L"", L"", kNormal, kRun};
+    entry.Options.Place = SecondMonitorPlace();
+    std::string bytes = EncodeDataFile({entry}, false, testansi::ToAnsi).bytes;
+    const size_t flag = bytes.find("TVEX") + 10 + 3 * 4 + 8 + 7;
+    ASSERT_EQ(bytes[flag], 1);
+    bytes[flag] = 2;
+    EXPECT_TRUE(Decode(bytes).extensionDamaged);
 }
 
 TEST(Utf8, EveryUtf16TextComesBackAndBadBytesAreRefused) {

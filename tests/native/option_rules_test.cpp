@@ -14,7 +14,7 @@ namespace {
 const OptionTexts kTexts{L"%1s later", L"idle", L"exit", L" (max %1s)", L"admin", L"skip", L"front", L", "};
 
 EntryOptions Options(uint16_t delay, WaitMode wait, uint16_t limit, bool admin, IfRunning ifRunning) {
-    return EntryOptions{delay, wait, limit, admin, ifRunning};
+    return EntryOptions{delay, wait, limit, admin, ifRunning, {}};
 }
 }  // namespace
 

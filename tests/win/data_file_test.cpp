@@ -117,7 +117,7 @@ TEST_F(DataFile, TextsOutsideTheCodePageLongFieldsAndOptionsSurviveASave) {
         {L"D:\\한국어\\프로그램.exe", L"D:\\한국어", L"", launchlist::kMaximised, launchlist::kStop},
         {L"C:\\" + std::wstring(300, L'表') + L".exe", L"", std::wstring(5000, L'a'), launchlist::kMinimised, 0},
         kWorkedRow};
-    rows[1].Options = {7, launchlist::WaitMode::InputIdle, 15, true, launchlist::IfRunning::BringToFront};
+    rows[1].Options = {7, launchlist::WaitMode::InputIdle, 15, true, launchlist::IfRunning::BringToFront, {}};
     LaunchList list = ListOf(rows);
     list.FirstDelaySeconds = 30;
     testsupport::RecordedPrompts prompts;

@@ -235,8 +235,8 @@ TEST_F(KeyboardEntry, TheKeyboardOpensTheRowMenuAtTheFocusedRow) {
 TEST_F(KeyboardEntry, TheOptionsColumnShowsEachRowsOptionsAndIsNoSortKey) {
     using launchlist::IfRunning;
     using launchlist::WaitMode;
-    Load({Entry(L"b.exe", {5, WaitMode::Exit, 30, true, IfRunning::Skip}), Entry(L"a.exe"),
-          Entry(L"c.exe", {0, WaitMode::None, 90, false, IfRunning::Start})});
+    Load({Entry(L"b.exe", {5, WaitMode::Exit, 30, true, IfRunning::Skip, {}}), Entry(L"a.exe"),
+          Entry(L"c.exe", {0, WaitMode::None, 90, false, IfRunning::Start, {}})});
     HWND header = ListView_GetHeader(List());
     ASSERT_EQ(Header_GetItemCount(header), 6);
     wchar_t caption[64] = L"";

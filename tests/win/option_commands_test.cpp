@@ -47,8 +47,8 @@ LaunchEntry Entry(const wchar_t* path, EntryOptions options = {}) {
     return entry;
 }
 
-const EntryOptions kExitAdminSkip{5, WaitMode::Exit, 90, true, IfRunning::Skip};
-const EntryOptions kFront{0, WaitMode::None, 60, false, IfRunning::BringToFront};
+const EntryOptions kExitAdminSkip{5, WaitMode::Exit, 90, true, IfRunning::Skip, {}};
+const EntryOptions kFront{0, WaitMode::None, 60, false, IfRunning::BringToFront, {}};
 
 // Answers the options dialog with `answer` and records what it was shown.
 class AnsweredOptions {
@@ -144,7 +144,7 @@ TEST_F(OptionCommands, TheBadgeIsDrawnOverTheIconAndTheTipNamesTheOptions) {
     wchar_t windows[MAX_PATH];
     GetWindowsDirectoryW(windows, MAX_PATH);
     const std::wstring notepad = std::wstring(windows) + L"\\notepad.exe";
-    Load({Entry(notepad.c_str()), Entry(notepad.c_str(), {0, WaitMode::InputIdle, 30, false, IfRunning::Start})});
+    Load({Entry(notepad.c_str()), Entry(notepad.c_str(), {0, WaitMode::InputIdle, 30, false, IfRunning::Start, {}})});
     ASSERT_EQ(Options()[1].Wait, WaitMode::InputIdle);
 
     // The badge is drawn over the icon's lower right part, and nothing else differs.
@@ -292,7 +292,7 @@ TEST_F(OptionCommands, TheDialogShowsTheOptionsRefusesSecondsOutOfRangeAndKeepsA
     RemoveWindowSubclass(form->hwnd, IdleWatch, 1);
     ASSERT_TRUE(looked);
     EXPECT_EQ(prompts.boxes.size(), 2u);
-    EXPECT_EQ(chosen, (EntryOptions{7, WaitMode::None, 90, false, IfRunning::BringToFront}));
+    EXPECT_EQ(chosen, (EntryOptions{7, WaitMode::None, 90, false, IfRunning::BringToFront, {}}));
 
     // Cancel gives nothing.
     SetWindowSubclass(form->hwnd, IdleWatch, 1, 0);
@@ -303,7 +303,7 @@ TEST_F(OptionCommands, TheDialogShowsTheOptionsRefusesSecondsOutOfRangeAndKeepsA
 
 TEST_F(OptionCommands, NoWaitWithAKeptLimitIsAPlainEntryInTheFile) {
     const std::wstring file = testfiles::TempPath(L"no-wait.tvd");
-    Load({Entry(L"C:\\A.EXE", EntryOptions{0, WaitMode::Exit, 90, false, IfRunning::Start})});
+    Load({Entry(L"C:\\A.EXE", EntryOptions{0, WaitMode::Exit, 90, false, IfRunning::Start, {}})});
     Select({0});
     SetWindowSubclass(form->hwnd, IdleWatch, 1, 0);
     whenIdle = [](HWND dialog) {
@@ -312,7 +312,7 @@ TEST_F(OptionCommands, NoWaitWithAKeptLimitIsAPlainEntryInTheFile) {
     };
     AltEnter();
     RemoveWindowSubclass(form->hwnd, IdleWatch, 1);
-    ASSERT_EQ(form->list.At(0).Options, (EntryOptions{0, WaitMode::None, 90, false, IfRunning::Start}))
+    ASSERT_EQ(form->list.At(0).Options, (EntryOptions{0, WaitMode::None, 90, false, IfRunning::Start, {}}))
         << "the limit is kept for a later wait";
     ASSERT_TRUE(launchlist::WriteDataFile(file, form->list, false, form->hwnd));
     const std::string bytes = testfiles::ReadBytes(file);

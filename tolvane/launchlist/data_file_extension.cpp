@@ -11,11 +11,14 @@
 namespace tolvane::launchlist {
 namespace {
 
-// The block: magic "TVEX", block version 1, row count, the list's first delay, one row per
+// The block: magic "TVEX", block version, row count, the list's first delay, one row per
 // record (three texts, each a 32-bit length and UTF-8, then the options), and the CRC-32 of
-// everything before it.
+// everything before it. Version 2 adds to each row's options a byte that says whether a window
+// place follows, and the place; a list without places is written as version 1, so that its
+// bytes stay what they were before places.
 constexpr std::string_view kBlockMagic = "TVEX";
 constexpr uint16_t kBlockVersion = 1;
+constexpr uint16_t kPlacesBlockVersion = 2;
 constexpr size_t kBlockHeaderSize = 10;
 constexpr size_t kTextLengthSize = 4;
 constexpr size_t kOptionsSize = 7;
@@ -23,6 +26,27 @@ constexpr size_t kChecksumSize = 4;
 // UTF-8 takes at most three bytes for each UTF-16 unit.
 constexpr size_t kMaxTextBytes = 3 * kMaxTextUnits;
 constexpr uint8_t kRunAsAdministratorFlag = 0x01;
+// A place after its monitor's name: the monitor's and the window's rectangles, the limit.
+constexpr size_t kPlaceRectsSize = 8 * 4 + 2;
+
+bool UsesPlaces(const std::vector<LaunchEntry>& entries) {
+    for (const LaunchEntry& entry : entries)
+        if (entry.Options.Place) return true;
+    return false;
+}
+
+void AppendRect(std::string& out, const ScreenRect& rect) {
+    for (int32_t value : {rect.left, rect.top, rect.right, rect.bottom}) AppendU32(out, static_cast<uint32_t>(value));
+}
+
+bool ReadRect(ByteReader& in, ScreenRect& rect) {
+    for (int32_t* value : {&rect.left, &rect.top, &rect.right, &rect.bottom}) {
+        uint32_t bits = 0;
+        if (!in.U32(bits)) return false;
+        *value = static_cast<int32_t>(bits);
+    }
+    return true;
+}
 
 void AppendOptions(std::string& out, const EntryOptions& options) {
     AppendU16(out, options.DelaySeconds);
@@ -60,12 +84,14 @@ bool DecodeTexts(const std::string_view (&utf8)[3], std::wstring (&texts)[3]) {
 }
 
 // The block's exact size, so that it is appended without the text moving again.
-size_t BlockSize(const std::vector<LaunchEntry>& entries) {
+size_t BlockSize(const std::vector<LaunchEntry>& entries, bool places) {
     size_t size = kBlockHeaderSize + kChecksumSize;
     for (const LaunchEntry& entry : entries) {
         size += 3 * kTextLengthSize + kOptionsSize;
         for (const std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument})
             size += Utf8Size(*field);
+        if (places) size += 1;
+        if (entry.Options.Place) size += kTextLengthSize + Utf8Size(entry.Options.Place->Monitor) + kPlaceRectsSize;
     }
     return size;
 }
@@ -78,19 +104,31 @@ void AppendText(std::string& out, const std::wstring& text) {
     StoreU32(out, length, static_cast<uint32_t>(out.size() - length - kTextLengthSize));
 }
 
+// Version 2: whether the row has a place, and the place.
+void AppendPlace(std::string& out, const std::optional<WindowPlace>& place) {
+    out.push_back(static_cast<char>(place ? 1 : 0));
+    if (!place) return;
+    AppendText(out, place->Monitor);
+    AppendRect(out, place->MonitorRect);
+    AppendRect(out, place->Window);
+    AppendU16(out, place->LimitSeconds);
+}
+
 }  // namespace
 
 void AppendExtension(std::string& out, const std::vector<LaunchEntry>& entries, uint16_t firstDelaySeconds) {
     const size_t start = out.size();
-    out.reserve(start + BlockSize(entries));
+    const bool places = UsesPlaces(entries);
+    out.reserve(start + BlockSize(entries, places));
     out.append(kBlockMagic);
-    AppendU16(out, kBlockVersion);
+    AppendU16(out, places ? kPlacesBlockVersion : kBlockVersion);
     AppendU16(out, static_cast<uint16_t>(entries.size()));
     AppendU16(out, firstDelaySeconds);
     for (const LaunchEntry& entry : entries) {
         for (const std::wstring* field : {&entry.PracPath, &entry.WorkingFolder, &entry.Argument})
             AppendText(out, *field);
         AppendOptions(out, entry.Options);
+        if (places) AppendPlace(out, entry.Options.Place);
     }
     AppendU32(out, Crc32(0, std::string_view(out).substr(start)));
 }
@@ -116,8 +154,10 @@ ExtensionDecoder::Step ExtensionDecoder::ReadHeader(ByteReader& in) {
     uint16_t firstDelaySeconds = 0;
     if (!(in.Bytes(kBlockMagic.size(), magic) && in.U16(version) && in.U16(count) && in.U16(firstDelaySeconds)))
         return Step::More;
-    if (magic != kBlockMagic || version != kBlockVersion || count != count_ || firstDelaySeconds > kMaxDelaySeconds)
+    if (magic != kBlockMagic || (version != kBlockVersion && version != kPlacesBlockVersion) || count != count_ ||
+        firstDelaySeconds > kMaxDelaySeconds)
         return Step::Damaged;
+    places_ = version == kPlacesBlockVersion;
     block_.firstDelaySeconds = firstDelaySeconds;
     block_.rows.reserve(count_);
     crc_ = Crc32(crc_, in.Taken());
@@ -136,13 +176,39 @@ ExtensionDecoder::Step ExtensionDecoder::ReadRow(ByteReader& in) {
     }
     std::string_view optionBytes;
     if (!in.Bytes(kOptionsSize, optionBytes)) return Step::More;
-    const std::optional<EntryOptions> options = DecodeOptions(optionBytes);
+    std::optional<EntryOptions> options = DecodeOptions(optionBytes);
+    if (!options) return Step::Damaged;
+    if (places_) {
+        const Step place = ReadPlace(in, options->Place);
+        if (place != Step::Read) return place;
+    }
     Extension::Row row;
-    if (!options || !DecodeTexts(utf8, row.texts)) return Step::Damaged;
-    row.options = *options;
+    if (!DecodeTexts(utf8, row.texts)) return Step::Damaged;
+    row.options = std::move(*options);
     crc_ = Crc32(crc_, in.Taken());
     block_.rows.push_back(std::move(row));
     if (block_.rows.size() == count_) stage_ = Stage::Checksum;
+    return Step::Read;
+}
+
+ExtensionDecoder::Step ExtensionDecoder::ReadPlace(ByteReader& in, std::optional<WindowPlace>& place) {
+    uint8_t has = 0;
+    if (!in.U8(has)) return Step::More;
+    if (has > 1) return Step::Damaged;
+    if (has == 0) return Step::Read;
+    uint32_t length = 0;
+    if (!in.U32(length)) return Step::More;
+    if (length > 3 * kMaxMonitorNameUnits) return Step::Damaged;
+    std::string_view name;
+    WindowPlace read;
+    if (!(in.Bytes(length, name) && ReadRect(in, read.MonitorRect) && ReadRect(in, read.Window) &&
+          in.U16(read.LimitSeconds)))
+        return Step::More;
+    std::optional<std::wstring> monitor = FromUtf8(name);
+    if (!monitor) return Step::Damaged;
+    read.Monitor = std::move(*monitor);
+    if (!PlaceInRange(read)) return Step::Damaged;
+    place = std::move(read);
     return Step::Read;
 }
 

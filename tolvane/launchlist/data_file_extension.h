@@ -47,12 +47,14 @@ private:
     Step ReadItem(ByteReader& in);
     Step ReadHeader(ByteReader& in);
     Step ReadRow(ByteReader& in);
+    Step ReadPlace(ByteReader& in, std::optional<WindowPlace>& place);
     Step ReadChecksum(ByteReader& in);
     bool Fail();
 
     enum class Stage { Header, Rows, Checksum, End, Damaged };
     Stage stage_ = Stage::Header;
     size_t count_;
+    bool places_ = false;  // a version-2 block: each row's options may carry a place
     uint32_t crc_ = 0;
     Extension block_;
     std::string pending_;  // bytes of an item the pieces have not completed

@@ -31,7 +31,17 @@ LaunchEntry EntryFromFields(std::wstring pracPath, std::wstring workingFolder, s
 bool OptionsInRange(const EntryOptions& options) {
     return options.DelaySeconds <= kMaxDelaySeconds && options.Wait <= WaitMode::Exit &&
            options.WaitLimitSeconds >= kMinWaitLimitSeconds && options.WaitLimitSeconds <= kMaxWaitLimitSeconds &&
-           options.IfAlreadyRunning <= IfRunning::BringToFront;
+           options.IfAlreadyRunning <= IfRunning::BringToFront && (!options.Place || PlaceInRange(*options.Place));
+}
+
+bool PlaceInRange(const WindowPlace& place) {
+    const auto sane = [](const ScreenRect& rect) {
+        for (int32_t value : {rect.left, rect.top, rect.right, rect.bottom})
+            if (value < -kMaxPlaceCoordinate || value > kMaxPlaceCoordinate) return false;
+        return rect.Width() > 0 && rect.Height() > 0;
+    };
+    return place.Monitor.size() <= kMaxMonitorNameUnits && sane(place.MonitorRect) && sane(place.Window) &&
+           place.LimitSeconds >= kMinPlaceLimitSeconds && place.LimitSeconds <= kMaxPlaceLimitSeconds;
 }
 
 const std::vector<LaunchEntry>& LaunchList::InFileOrder(std::vector<LaunchEntry>& scratch) const {

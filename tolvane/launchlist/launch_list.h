@@ -27,6 +27,37 @@ constexpr uint16_t kMinWaitLimitSeconds = 1;
 constexpr uint16_t kMaxWaitLimitSeconds = 3600;
 constexpr uint16_t kDefaultWaitLimitSeconds = 60;
 
+// A rectangle of the screen: left and top inside, right and bottom just outside.
+struct ScreenRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+    bool operator==(const ScreenRect&) const = default;
+};
+
+constexpr uint16_t kMinPlaceLimitSeconds = 1;
+constexpr uint16_t kMaxPlaceLimitSeconds = 600;
+constexpr uint16_t kDefaultPlaceLimitSeconds = 10;
+// The longest monitor name a place keeps (the system's names are at most 32 characters).
+constexpr size_t kMaxMonitorNameUnits = 64;
+// The largest coordinate a place holds, far beyond any screen.
+constexpr int32_t kMaxPlaceCoordinate = 1 << 20;
+
+// Where an entry's window goes once it appears: a rectangle on a monitor. The monitor is kept
+// by its name and its rectangle at the time, so that it is found again when the screens change;
+// the window's rectangle is counted from that monitor's top-left corner in pixels of a 96 DPI
+// screen, so that a change of the monitor's DPI keeps the size the user meant.
+struct WindowPlace {
+    std::wstring Monitor;     // the monitor's device name
+    ScreenRect MonitorRect;   // that monitor's rectangle then, in screen pixels
+    ScreenRect Window;        // the window's normal rectangle, 96 DPI units from the monitor's corner
+    // How long a run looks for the entry's window after the start.
+    uint16_t LimitSeconds = kDefaultPlaceLimitSeconds;
+    bool operator==(const WindowPlace&) const = default;
+};
+// Whether a place is one the program can use (what a data file may hold).
+bool PlaceInRange(const WindowPlace& place);
+
 // How an entry is started beyond its window state. The defaults are a start as the base data
 // file knows it: at once, not waited for, as the user, whatever runs already.
 struct EntryOptions {
@@ -36,13 +67,16 @@ struct EntryOptions {
     uint16_t WaitLimitSeconds = kDefaultWaitLimitSeconds;
     bool RunAsAdministrator = false;
     IfRunning IfAlreadyRunning = IfRunning::Start;
+    // Where its window is put; none leaves it where its program puts it.
+    std::optional<WindowPlace> Place;
 
     bool operator==(const EntryOptions&) const = default;
     bool IsDefault() const { return *this == EntryOptions{}; }
     // Whether a run does anything beyond a plain start. The limit counts only while the run
     // waits: a kept limit alone changes nothing, and needs no newer file version.
     bool HaveEffect() const {
-        return DelaySeconds > 0 || Wait != WaitMode::None || RunAsAdministrator || IfAlreadyRunning != IfRunning::Start;
+        return DelaySeconds > 0 || Wait != WaitMode::None || RunAsAdministrator ||
+               IfAlreadyRunning != IfRunning::Start || Place.has_value();
     }
 };
 // Whether every value is one the program knows (what a data file may hold).

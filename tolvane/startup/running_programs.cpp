@@ -9,6 +9,7 @@
 #include "platform/unique.h"
 #include "platform/window.h"
 #include "tolvane/paths/path_fs.h"
+#include "tolvane/places/shown_windows.h"
 
 namespace tolvane::startup {
 namespace {
@@ -21,16 +22,6 @@ std::vector<DWORD> AllProcesses() {
     };
     return platform::GrowBuffer<std::vector<DWORD>>(platform::TooSmall::Cuts, 1024, list)
         .value_or(std::vector<DWORD>());
-}
-
-std::wstring ImageOf(DWORD process) {
-    platform::UniqueHandle handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
-    if (!handle) return {};
-    std::wstring image(32768, L'\0');
-    DWORD size = static_cast<DWORD>(image.size());
-    if (!QueryFullProcessImageNameW(handle.get(), 0, image.data(), &size)) return {};
-    image.resize(size);
-    return image;
 }
 
 using paths::SameText;
@@ -50,7 +41,7 @@ std::vector<DWORD> ProcessesOfProgram(const std::wstring& program) {
     const std::wstring name = PathFindFileNameW(wanted.c_str());
     std::vector<DWORD> found;
     for (DWORD process : AllProcesses()) {
-        const std::wstring image = ImageOf(process);
+        const std::wstring image = places::ImageOfProcess(process);
         // The name first: the on-disk form is asked of the file system only for a likely match.
         if (image.empty() || !SameText(PathFindFileNameW(image.c_str()), name)) continue;
         if (SameText(image, program) || SameText(paths::GetActualPathName(image), wanted)) found.push_back(process);

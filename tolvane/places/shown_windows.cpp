@@ -1,0 +1,137 @@
+#include "tolvane/places/shown_windows.h"
+
+#include <map>
+
+#include "platform/system_function.h"
+#include "platform/unique.h"
+#include "tolvane/places/monitors.h"
+
+namespace tolvane::places {
+namespace {
+
+// How long a window may take to answer before it is left as it is.
+constexpr UINT kAnswerMs = 2000;
+
+// DWMWA_CLOAKED came with Windows 8; the attribute read fails on older systems (not cloaked).
+bool Cloaked(HWND window) {
+    using GetAttributeFunction = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    static const platform::UniqueModule dwm(LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    static const auto getAttribute = platform::SystemFunction<GetAttributeFunction>(dwm.get(), "DwmGetWindowAttribute");
+    constexpr DWORD kCloaked = 14;
+    DWORD cloaked = 0;
+    return getAttribute != nullptr && SUCCEEDED(getAttribute(window, kCloaked, &cloaked, sizeof cloaked)) && cloaked != 0;
+}
+
+bool IsProgramWindow(HWND window) {
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != nullptr) return false;
+    if ((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0) return false;
+    if (window == GetShellWindow()) return false;
+    wchar_t className[32]{};
+    GetClassNameW(window, className, static_cast<int>(std::size(className)));
+    if (lstrcmpW(className, L"Shell_TrayWnd") == 0 || lstrcmpW(className, L"Shell_SecondaryTrayWnd") == 0) return false;
+    return !Cloaked(window);
+}
+
+BOOL CALLBACK AddWindow(HWND window, LPARAM data) {
+    if (IsProgramWindow(window)) reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
+
+// Workspace coordinates (those of a window placement) are counted from the primary monitor's
+// work area, except for tool windows.
+POINT WorkspaceOrigin(HWND window) {
+    if ((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0) return {0, 0};
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return {work.left, work.top};
+}
+
+bool Answers(HWND window) {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerMs, &answer) != 0;
+}
+
+}  // namespace
+
+std::wstring ImageOfProcess(DWORD process) {
+    platform::UniqueHandle handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
+    if (!handle) return {};
+    std::wstring image(32768, L'\0');
+    DWORD size = static_cast<DWORD>(image.size());
+    if (!QueryFullProcessImageNameW(handle.get(), 0, image.data(), &size)) return {};
+    image.resize(size);
+    return image;
+}
+
+std::vector<ShownWindow> ShownWindows() {
+    std::vector<HWND> handles;
+    EnumWindows(AddWindow, reinterpret_cast<LPARAM>(&handles));
+    std::map<DWORD, std::wstring> images;
+    std::vector<ShownWindow> windows;
+    windows.reserve(handles.size());
+    for (HWND handle : handles) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(handle, &process);
+        auto image = images.find(process);
+        if (image == images.end()) image = images.emplace(process, ImageOfProcess(process)).first;
+        windows.push_back({handle, process, image->second});
+    }
+    return windows;
+}
+
+std::optional<WindowShape> ShapeOfWindow(HWND window) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(window, &placement)) return std::nullopt;
+    const POINT origin = WorkspaceOrigin(window);
+    RECT normal = placement.rcNormalPosition;
+    OffsetRect(&normal, origin.x, origin.y);
+    const uint8_t state = IsZoomed(window) ? launchlist::kMaximised
+                          : IsIconic(window) ? launchlist::kMinimised
+                                             : launchlist::kNormal;
+    return WindowShape{ToScreenRect(normal), state};
+}
+
+std::optional<WindowPlace> PlaceOfWindow(HWND window, const std::vector<Monitor>& monitors) {
+    const std::optional<WindowShape> shape = ShapeOfWindow(window);
+    if (!shape || monitors.empty()) return std::nullopt;
+    // A maximised window belongs to the monitor it fills, whatever its normal rectangle says.
+    RECT now{};
+    const ScreenRect where = shape->state == launchlist::kMaximised && GetWindowRect(window, &now)
+                                 ? ToScreenRect(now)
+                                 : shape->normal;
+    return PlaceOnMonitor(monitors[MonitorOfRect(monitors, where)], shape->normal);
+}
+
+bool PutWindow(HWND window, const WindowPlace& place, const std::vector<Monitor>& monitors) {
+    if (monitors.empty() || !IsWindow(window) || !Answers(window)) return false;
+    const Monitor& monitor = monitors[ChooseMonitor(monitors, place)];
+    const ScreenRect target = TargetRect(monitor, place);
+    constexpr UINT kQuiet = SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER;
+    if (!IsZoomed(window) && !IsIconic(window))
+        return SetWindowPos(window, nullptr, target.left, target.top, target.Width(), target.Height(), kQuiet) != 0;
+    // Maximised or minimised: its normal rectangle moves, its state stays, nothing activates it.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(window, &placement)) return false;
+    const POINT origin = WorkspaceOrigin(window);
+    placement.rcNormalPosition = ToRect(target);
+    OffsetRect(&placement.rcNormalPosition, -origin.x, -origin.y);
+    const bool zoomed = IsZoomed(window) != 0;
+    placement.showCmd = zoomed ? SW_SHOWNA : SW_SHOWMINNOACTIVE;
+    placement.flags = 0;
+    if (!SetWindowPlacement(window, &placement)) return false;
+    if (!zoomed) return true;
+    // A maximised window fills the work area of the monitor it is on, its frame hanging past the
+    // edges as far as on the monitor it came from.
+    RECT now{};
+    if (!GetWindowRect(window, &now)) return false;
+    const Monitor& from = monitors[MonitorOfRect(monitors, ToScreenRect(now))];
+    const RECT filled{monitor.work.left + (now.left - from.work.left), monitor.work.top + (now.top - from.work.top),
+                      monitor.work.right + (now.right - from.work.right),
+                      monitor.work.bottom + (now.bottom - from.work.bottom)};
+    return SetWindowPos(window, nullptr, filled.left, filled.top, filled.right - filled.left,
+                        filled.bottom - filled.top, kQuiet) != 0;
+}
+
+}  // namespace tolvane::places
