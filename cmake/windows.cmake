@@ -190,8 +190,15 @@ target_link_options(e2e_tests PRIVATE ${_static_link} -municode)
 add_dependencies(e2e_tests tolvane probe quenfar)
 # The editor's run tests start the probe in place of the program.
 add_dependencies(win_tests probe)
+# The tests of window places need a display that Wine sees as two monitors (tools/two-monitors):
+# label two_monitors, which a test preset of its own runs.
+set(_two_monitor_tests ${_e2e_tests})
+list(FILTER _two_monitor_tests INCLUDE REGEX "/placement_test\\.cpp$")
+list(FILTER _e2e_tests EXCLUDE REGEX "/placement_test\\.cpp$")
 gtest_add_tests(TARGET e2e_tests SOURCES ${_e2e_tests} TEST_LIST _e2e_test_list)
-set_tests_properties(${_e2e_test_list} PROPERTIES RUN_SERIAL ON
+gtest_add_tests(TARGET e2e_tests SOURCES ${_two_monitor_tests} TEST_LIST _two_monitor_test_list)
+set_tests_properties(${_two_monitor_test_list} PROPERTIES LABELS two_monitors)
+set_tests_properties(${_e2e_test_list} ${_two_monitor_test_list} PROPERTIES RUN_SERIAL ON
   PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 
 add_executable(startup_bench bench/startup_bench.cpp tests/e2e/driver.cpp)

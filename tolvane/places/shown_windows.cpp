@@ -103,35 +103,62 @@ std::optional<WindowPlace> PlaceOfWindow(HWND window, const std::vector<Monitor>
     return PlaceOnMonitor(monitors[MonitorOfRect(monitors, where)], shape->normal);
 }
 
-bool PutWindow(HWND window, const WindowPlace& place, const std::vector<Monitor>& monitors) {
-    if (monitors.empty() || !IsWindow(window) || !Answers(window)) return false;
-    const Monitor& monitor = monitors[ChooseMonitor(monitors, place)];
-    const ScreenRect target = TargetRect(monitor, place);
-    constexpr UINT kQuiet = SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER;
-    if (!IsZoomed(window) && !IsIconic(window))
-        return SetWindowPos(window, nullptr, target.left, target.top, target.Width(), target.Height(), kQuiet) != 0;
-    // Maximised or minimised: its normal rectangle moves, its state stays, nothing activates it.
+namespace {
+
+constexpr UINT kQuiet = SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER;
+
+bool MoveTo(HWND window, const ScreenRect& rect) {
+    return SetWindowPos(window, nullptr, rect.left, rect.top, rect.Width(), rect.Height(), kQuiet) != 0;
+}
+
+// The system's own way for a maximised or minimised window: its normal rectangle is set and its
+// state kept, nothing activated. Wine does not take it for another program's window.
+bool PlaceKeepingState(HWND window, const ScreenRect& target, bool zoomed) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     if (!GetWindowPlacement(window, &placement)) return false;
     const POINT origin = WorkspaceOrigin(window);
     placement.rcNormalPosition = ToRect(target);
     OffsetRect(&placement.rcNormalPosition, -origin.x, -origin.y);
-    const bool zoomed = IsZoomed(window) != 0;
     placement.showCmd = zoomed ? SW_SHOWNA : SW_SHOWMINNOACTIVE;
     placement.flags = 0;
-    if (!SetWindowPlacement(window, &placement)) return false;
-    if (!zoomed) return true;
-    // A maximised window fills the work area of the monitor it is on, its frame hanging past the
-    // edges as far as on the monitor it came from.
+    return SetWindowPlacement(window, &placement) != 0;
+}
+
+// Otherwise the window is restored without activation, moved, and given its state again. Only a
+// window that has the focus already is maximised again (maximising activates); another stays
+// maximised and is moved onto the monitor, keeping its old normal rectangle.
+bool PlaceThroughNormal(HWND window, const ScreenRect& target, bool zoomed) {
+    if (zoomed && GetForegroundWindow() != window) return false;
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    const bool moved = MoveTo(window, target);
+    ShowWindow(window, zoomed ? SW_SHOWMAXIMIZED : SW_SHOWMINNOACTIVE);
+    return moved;
+}
+
+// A maximised window fills the work area of the monitor it is on, its frame hanging past the
+// edges as far as on the monitor it came from.
+bool FillMonitor(HWND window, const Monitor& monitor, const std::vector<Monitor>& monitors) {
     RECT now{};
     if (!GetWindowRect(window, &now)) return false;
     const Monitor& from = monitors[MonitorOfRect(monitors, ToScreenRect(now))];
-    const RECT filled{monitor.work.left + (now.left - from.work.left), monitor.work.top + (now.top - from.work.top),
-                      monitor.work.right + (now.right - from.work.right),
-                      monitor.work.bottom + (now.bottom - from.work.bottom)};
-    return SetWindowPos(window, nullptr, filled.left, filled.top, filled.right - filled.left,
-                        filled.bottom - filled.top, kQuiet) != 0;
+    if (from.name == monitor.name && from.rect == monitor.rect) return true;
+    return MoveTo(window, {monitor.work.left + (now.left - from.work.left), monitor.work.top + (now.top - from.work.top),
+                           monitor.work.right + (now.right - from.work.right),
+                           monitor.work.bottom + (now.bottom - from.work.bottom)});
+}
+
+}  // namespace
+
+bool PutWindow(HWND window, const WindowPlace& place, const std::vector<Monitor>& monitors) {
+    if (monitors.empty() || !IsWindow(window) || !Answers(window)) return false;
+    const Monitor& monitor = monitors[ChooseMonitor(monitors, place)];
+    const ScreenRect target = TargetRect(monitor, place);
+    const bool zoomed = IsZoomed(window) != 0;
+    if (!zoomed && !IsIconic(window)) return MoveTo(window, target);
+    if (PlaceKeepingState(window, target, zoomed)) return !zoomed || FillMonitor(window, monitor, monitors);
+    if (!zoomed) return PlaceThroughNormal(window, target, false);
+    return PlaceThroughNormal(window, target, true) || FillMonitor(window, monitor, monitors);
 }
 
 }  // namespace tolvane::places

@@ -165,6 +165,9 @@
 // What "bring to front" could not do for a program that runs.
 #define IDS_FRONT_NO_WINDOW 1140
 #define IDS_FRONT_NOT_RESPONDING 1141
+#define IDS_START_NOT_PLACED 1240
+#define IDS_NOT_PLACED 1241
+#define IDS_PROGRESS_WAIT_PLACE 1242
 
 // Menu commands.
 #define IDM_FILE_NEW 2001

@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "platform/unique.h"
+#include "tolvane/places/window_placer.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/chain_mark.h"
 #include "tolvane/startup/entry_start.h"
@@ -19,10 +20,34 @@ namespace tolvane::startup {
 
 namespace {
 
+// The entries whose windows a run puts in their places, by the placer's numbers.
+struct Placing {
+    places::WindowPlacer placer;
+    std::vector<const launchlist::LaunchEntry*> entries;
+
+    void Watch(const launchlist::LaunchEntry& entry, platform::UniqueHandle process, const std::wstring& program,
+               places::WindowPlacer::Shown before) {
+        placer.Watch(*entry.Options.Place, std::move(process), program, std::move(before));
+        entries.push_back(&entry);
+    }
+    // Waits for the windows still to come (the run's Cancel ends the wait), then names those
+    // that did not come.
+    void Finish(RunPacer& pacer, std::vector<EntryOutcome>& outcomes) {
+        if (entries.empty()) return;
+        pacer.WaitForPlaces(placer.Idle(), placer.LongestWaitMs());
+        for (size_t number : placer.NotPlaced()) {
+            const launchlist::LaunchEntry& entry = *entries[number];
+            const std::wstring limit = std::to_wstring(entry.Options.Place->LimitSeconds);
+            outcomes.push_back(
+                {entry.PracPath, platform::LoadText(IDS_NOT_PLACED, {limit}), EntryOutcome::Kind::NotPlaced});
+        }
+    }
+};
+
 // One entry of a run with its options: what came of it for the summary, nothing when it
 // started (or its running program was brought to the front as asked).
 std::optional<EntryOutcome> RunEntry(const launchlist::LaunchEntry& entry, int showCommand, HWND owner,
-                                     const std::wstring& listFolder, RunPacer& pacer) {
+                                     const std::wstring& listFolder, RunPacer& pacer, Placing& placing) {
     const launchlist::EntryOptions& options = entry.Options;
     const auto failed = [&entry](std::wstring reason) {
         return EntryOutcome{entry.PracPath, std::move(reason), EntryOutcome::Kind::Failed};
@@ -37,6 +62,8 @@ std::optional<EntryOutcome> RunEntry(const launchlist::LaunchEntry& entry, int s
             if (options.IfAlreadyRunning == launchlist::IfRunning::BringToFront) {
                 switch (BringToFront(running)) {
                     case FrontOutcome::Brought:
+                        // The window brought to the front is the one to place.
+                        if (options.Place) placing.Watch(entry, {}, plan.decision.program, {});
                         return std::nullopt;
                     case FrontOutcome::NoWindow:
                         return EntryOutcome{entry.PracPath, platform::LoadText(IDS_FRONT_NO_WINDOW),
@@ -54,10 +81,14 @@ std::optional<EntryOutcome> RunEntry(const launchlist::LaunchEntry& entry, int s
     RenewCurrentMark();
     platform::UniqueHandle process;
     const bool wait = options.Wait != launchlist::WaitMode::None;
-    const std::optional<std::wstring> reason =
-        RefusalReason(ShellOpen(owner, verb, plan, folder, showCommand, wait ? &process : nullptr), plan.decision.file);
+    places::WindowPlacer::Shown before;
+    if (options.Place) before = places::WindowPlacer::ShownNow();
+    const std::optional<std::wstring> reason = RefusalReason(
+        ShellOpen(owner, verb, plan, folder, showCommand, wait || options.Place ? &process : nullptr),
+        plan.decision.file);
     if (reason) return failed(*reason);
     pacer.WaitFor(process.get(), options.Wait, options.WaitLimitSeconds, entry.PracPath);
+    if (options.Place) placing.Watch(entry, std::move(process), plan.decision.program, std::move(before));
     return std::nullopt;
 }
 
@@ -81,6 +112,7 @@ std::vector<EntryOutcome> RunEntries(const std::vector<launchlist::LaunchEntry>&
     };
     RunPacer pacer(owner, listName,
                    static_cast<size_t>(std::count_if(entries.begin(), entries.end(), due)));
+    Placing placing;
     bool first = true;
     // Nothing changes the entries while they run: a run of the editor's list is a process of its
     // own, on a copy.
@@ -97,13 +129,14 @@ std::vector<EntryOutcome> RunEntries(const std::vector<launchlist::LaunchEntry>&
         pacer.Starting(entry.PracPath);
         if (!apartment) apartment = std::make_unique<platform::ComApartment>();
         try {
-            std::optional<EntryOutcome> outcome = RunEntry(entry, *show, owner, listFolder, pacer);
+            std::optional<EntryOutcome> outcome = RunEntry(entry, *show, owner, listFolder, pacer, placing);
             if (outcome) outcomes.push_back(std::move(*outcome));
         } catch (const platform::Failure& failure) {
             // One entry's failure never ends the run.
             outcomes.push_back({entry.PracPath, failure.description(), EntryOutcome::Kind::Failed});
         }
     }
+    placing.Finish(pacer, outcomes);
     return outcomes;
 }
 

@@ -128,4 +128,10 @@ bool RunPacer::WaitFor(HANDLE process, launchlist::WaitMode mode, unsigned limit
     return Pump(GetTickCount64() + limitSeconds * 1000ULL, process, exit ? Until::Exit : Until::InputIdle);
 }
 
+bool RunPacer::WaitForPlaces(HANDLE done, DWORD limitMs) {
+    if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return !cancelled_;
+    Show(IDS_PROGRESS_WAIT_PLACE, L"");
+    return Pump(GetTickCount64() + limitMs, done, Until::Exit);
+}
+
 }  // namespace tolvane::startup

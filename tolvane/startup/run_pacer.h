@@ -29,6 +29,8 @@ public:
     // Waits as the entry asks for the started process, at most the limit; false when the user
     // cancelled. A process that has ended, or that takes no input, ends the wait.
     bool WaitFor(HANDLE process, launchlist::WaitMode mode, unsigned limitSeconds, const std::wstring& path);
+    // Waits until the handle is signalled, at most limitMs; false when the user cancelled.
+    bool WaitForPlaces(HANDLE done, DWORD limitMs);
     bool Cancelled() const { return cancelled_; }
 
     // How long a run goes before its progress is shown.

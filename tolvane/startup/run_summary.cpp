@@ -23,19 +23,23 @@ size_t CountFailed(const std::vector<EntryOutcome>& outcomes) {
 void ReportEntriesNotStarted(const std::vector<EntryOutcome>& outcomes, platform::MessageOwner owner) {
     if (outcomes.empty()) return;
     std::wstring text;
-    // Those that failed first, then those left out as their options or the user asked.
+    // Those that failed first, then those left out as their options or the user asked, then
+    // those that started without their window placed.
     constexpr struct {
-        EntryOutcome::Kind kind;
         UINT headingId;
-    } kSections[] = {{EntryOutcome::Kind::Failed, IDS_START_FAILURES},
-                     {EntryOutcome::Kind::NotStarted, IDS_START_NOT_STARTED}};
+        bool (*holds)(EntryOutcome::Kind);
+    } kSections[] = {
+        {IDS_START_FAILURES, [](EntryOutcome::Kind kind) { return kind == EntryOutcome::Kind::Failed; }},
+        {IDS_START_NOT_STARTED,
+         [](EntryOutcome::Kind kind) {
+             return kind == EntryOutcome::Kind::NotStarted || kind == EntryOutcome::Kind::Cancelled;
+         }},
+        {IDS_START_NOT_PLACED, [](EntryOutcome::Kind kind) { return kind == EntryOutcome::Kind::NotPlaced; }},
+    };
     for (const auto& section : kSections) {
         std::wstring part;
-        for (const EntryOutcome& outcome : outcomes) {
-            const bool failed = outcome.kind == EntryOutcome::Kind::Failed;
-            if (failed == (section.kind == EntryOutcome::Kind::Failed))
-                part += L"\n\n" + outcome.path + L"\n" + outcome.reason;
-        }
+        for (const EntryOutcome& outcome : outcomes)
+            if (section.holds(outcome.kind)) part += L"\n\n" + outcome.path + L"\n" + outcome.reason;
         if (part.empty()) continue;
         text += (text.empty() ? L"" : L"\n\n") + platform::LoadText(section.headingId) + part;
     }

@@ -9,9 +9,10 @@ namespace tolvane::startup {
 
 // What the start of an entry gave when it did not start it, for the run's summary: it failed
 // (missing, refused by the shell or the elevation), or was left out as its options (NotStarted)
-// or the user's Cancel (Cancelled) asked. An entry that started has no outcome.
+// or the user's Cancel (Cancelled) asked. An entry that started has no outcome, unless its window
+// was to be placed and did not appear (NotPlaced, which is no failure).
 struct EntryOutcome {
-    enum class Kind { Failed, NotStarted, Cancelled };
+    enum class Kind { Failed, NotStarted, Cancelled, NotPlaced };
     std::wstring path;    // as the entry holds it
     std::wstring reason;  // one line for the user
     Kind kind = Kind::Failed;

@@ -8,6 +8,8 @@
 // the test sets the event Local\TolvaneProbeThen (within a minute), it runs the command line
 // in TOLVANE_PROBE_THEN with its own environment, waits for its end and records
 // "then-exit=CODE" as the command line of one more record.
+// "/placed" (with "/window"): the first time another program moves its shown window, it records
+// "placed-after-us=MICROSECONDS" (from its window's showing) as the command line of one more record.
 // TOLVANE_PROBE_EXIT, when set, is its exit code.
 #include <windows.h>
 
@@ -91,6 +93,24 @@ long long NowMs() {
     return static_cast<long long>((static_cast<ULONGLONG>(now.dwHighDateTime) << 32 | now.dwLowDateTime) / 10000);
 }
 
+bool Record(const std::wstring& commandLine, int show);
+
+// When the window was shown, for "/placed": 0 until then and once its move is recorded.
+LARGE_INTEGER shownAt{};
+
+LRESULT CALLBACK ProbeWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_WINDOWPOSCHANGED && shownAt.QuadPart != 0 &&
+        (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOMOVE) == 0) {
+        LARGE_INTEGER now{}, frequency{};
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&frequency);
+        const long long micro = (now.QuadPart - shownAt.QuadPart) * 1000000 / frequency.QuadPart;
+        shownAt.QuadPart = 0;
+        Record(L"placed-after-us=" + std::to_wstring(micro), -1);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 // Stays as the command line asks: busy first, then with or without a window.
 void Stay(int show) {
     Sleep(Switch(L"busy"));
@@ -100,13 +120,14 @@ void Stay(int show) {
         return;
     }
     WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpfnWndProc = ProbeWindow;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"TolvaneProbe";
     RegisterClassW(&windowClass);
     HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"probe", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
                                   nullptr, nullptr, windowClass.hInstance, nullptr);
     ShowWindow(window, HasWord(L"/min") ? SW_SHOWMINNOACTIVE : (show >= 0 ? show : SW_SHOWNORMAL));
+    if (HasWord(L"/placed")) QueryPerformanceCounter(&shownAt);
     // Waiting for messages from here on: a launcher's wait for input ends.
     MSG first;
     while (PeekMessageW(&first, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&first);

@@ -1,0 +1,202 @@
+#include "tolvane/places/window_placer.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+#include "tolvane/places/monitors.h"
+#include "tolvane/places/place_rules.h"
+#include "tolvane/places/shown_windows.h"
+
+namespace tolvane::places {
+
+namespace {
+
+// How often the shown windows are looked at while a watch waits, when no event says a window
+// was shown.
+constexpr DWORD kLookEveryMs = 50;
+// How long after the started process ended (or when none was given) its program's windows from
+// before the start count: a program that hands over to its running instance has done so by then.
+constexpr ULONGLONG kSettleMs = 1000;
+constexpr DWORD kEndWaitMs = 3000;
+
+struct WatchState {
+    launchlist::WindowPlace place;
+    platform::UniqueHandle process;
+    DWORD processId = 0;
+    std::wstring program;
+    WindowPlacer::Shown before;
+    ULONGLONG deadline = 0;
+    ULONGLONG endedAt = 0;  // when the process was seen ended, or the start without one
+    enum class Stage { Waiting, Placed, NotPlaced } stage = Stage::Waiting;
+};
+
+}  // namespace
+
+struct WindowPlacer::Shared {
+    // Guards the list and each watch's stage; the rest of a watch is the thread's alone once it
+    // is added (a deque keeps it in place while others are added).
+    std::mutex lock;
+    std::deque<WatchState> watches;
+    bool stopping = false;
+    platform::UniqueHandle wake{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    platform::UniqueHandle idle{CreateEventW(nullptr, TRUE, TRUE, nullptr)};
+};
+
+namespace {
+
+// The thread's shared state for the event hook, which has no parameter of its own.
+thread_local WindowPlacer::Shared* hookShared = nullptr;
+
+void CALLBACK WindowShown(HWINEVENTHOOK, DWORD, HWND, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_WINDOW && child == CHILDID_SELF && hookShared != nullptr) SetEvent(hookShared->wake.get());
+}
+
+std::vector<TopWindow> TopWindows(const std::vector<ShownWindow>& shown, const WindowPlacer::Shown& before) {
+    std::vector<TopWindow> windows;
+    windows.reserve(shown.size());
+    for (const ShownWindow& window : shown) {
+        const bool existed = std::find(before.begin(), before.end(), window.window) != before.end();
+        windows.push_back({reinterpret_cast<uintptr_t>(window.window), window.process, window.image, existed});
+    }
+    return windows;
+}
+
+// One look for a watch's window: placed, its time up, or still waiting.
+WatchState::Stage LookFor(WatchState& watch, const std::vector<ShownWindow>& shown,
+                          const std::vector<Monitor>& monitors, ULONGLONG now) {
+    const bool ended = !watch.process || WaitForSingleObject(watch.process.get(), 0) != WAIT_TIMEOUT;
+    if (ended && watch.endedAt == 0) watch.endedAt = now;
+    const StartWatch facts{watch.processId, ended, watch.program, ended && now - watch.endedAt >= kSettleMs};
+    const std::optional<size_t> found = WindowOfStart(TopWindows(shown, watch.before), facts);
+    if (found && PutWindow(shown[*found].window, watch.place, monitors)) return WatchState::Stage::Placed;
+    return now < watch.deadline ? WatchState::Stage::Waiting : WatchState::Stage::NotPlaced;
+}
+
+// One look for every waiting watch, without the lock while it asks the system (a window that
+// is slow to answer never holds the run adding a watch); true while some still wait.
+bool LookForAll(WindowPlacer::Shared& shared) {
+    size_t count = 0;
+    {
+        std::lock_guard<std::mutex> guard(shared.lock);
+        count = shared.watches.size();
+    }
+    // Only this thread changes a stage, so it reads them without the lock.
+    const auto waiting = [&](size_t i) { return shared.watches[i].stage == WatchState::Stage::Waiting; };
+    bool any = false;
+    for (size_t i = 0; i < count; ++i) any = any || waiting(i);
+    if (any) {
+        const std::vector<ShownWindow> shown = ShownWindows();
+        const std::vector<Monitor> monitors = CurrentMonitors();
+        const ULONGLONG now = GetTickCount64();
+        for (size_t i = 0; i < count; ++i) {
+            if (!waiting(i)) continue;
+            const WatchState::Stage stage = LookFor(shared.watches[i], shown, monitors, now);
+            std::lock_guard<std::mutex> guard(shared.lock);
+            shared.watches[i].stage = stage;
+        }
+    }
+    std::lock_guard<std::mutex> guard(shared.lock);
+    for (size_t i = 0; i < shared.watches.size(); ++i)
+        if (waiting(i)) return true;
+    SetEvent(shared.idle.get());
+    return false;
+}
+
+DWORD WINAPI PlacerMain(void* parameter) {
+    const std::unique_ptr<std::shared_ptr<WindowPlacer::Shared>> own(
+        static_cast<std::shared_ptr<WindowPlacer::Shared>*>(parameter));
+    WindowPlacer::Shared& shared = **own;
+    hookShared = &shared;
+    // A window shown anywhere wakes the look at once; the regular look covers a system that
+    // sends no such event.
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, WindowShown, 0, 0, WINEVENT_OUTOFCONTEXT);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(shared.lock);
+            if (shared.stopping) break;
+        }
+        const DWORD wait = LookForAll(shared) ? kLookEveryMs : INFINITE;
+        HANDLE wake = shared.wake.get();
+        MsgWaitForMultipleObjectsEx(1, &wake, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    if (hook != nullptr) UnhookWinEvent(hook);
+    hookShared = nullptr;
+    return 0;
+}
+
+}  // namespace
+
+WindowPlacer::WindowPlacer() : shared_(std::make_shared<Shared>()) {}
+
+WindowPlacer::~WindowPlacer() {
+    if (!thread_) return;
+    {
+        std::lock_guard<std::mutex> guard(shared_->lock);
+        shared_->stopping = true;
+    }
+    SetEvent(shared_->wake.get());
+    WaitForSingleObject(thread_.get(), kEndWaitMs);
+}
+
+WindowPlacer::Shown WindowPlacer::ShownNow() {
+    Shown handles;
+    for (const ShownWindow& window : ShownWindows()) handles.push_back(window.window);
+    return handles;
+}
+
+size_t WindowPlacer::Watch(const launchlist::WindowPlace& place, platform::UniqueHandle process, std::wstring program,
+                           Shown before) {
+    size_t number = 0;
+    {
+        std::lock_guard<std::mutex> guard(shared_->lock);
+        WatchState watch;
+        watch.place = place;
+        watch.processId = process ? GetProcessId(process.get()) : 0;
+        watch.process = std::move(process);
+        watch.program = std::move(program);
+        watch.before = std::move(before);
+        watch.deadline = GetTickCount64() + place.LimitSeconds * 1000ULL;
+        number = shared_->watches.size();
+        shared_->watches.push_back(std::move(watch));
+        ResetEvent(shared_->idle.get());
+    }
+    if (!thread_) {
+        auto* parameter = new std::shared_ptr<Shared>(shared_);
+        thread_.reset(CreateThread(nullptr, 0, PlacerMain, parameter, 0, nullptr));
+        if (!thread_) {
+            delete parameter;
+            // Without a thread of its own, nothing is placed: each watch is named as not placed.
+            std::lock_guard<std::mutex> guard(shared_->lock);
+            for (WatchState& watch : shared_->watches) watch.stage = WatchState::Stage::NotPlaced;
+            SetEvent(shared_->idle.get());
+            return number;
+        }
+    }
+    SetEvent(shared_->wake.get());
+    return number;
+}
+
+HANDLE WindowPlacer::Idle() const { return shared_->idle.get(); }
+
+DWORD WindowPlacer::LongestWaitMs() const {
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    const ULONGLONG now = GetTickCount64();
+    ULONGLONG longest = 0;
+    for (const WatchState& watch : shared_->watches)
+        if (watch.stage == WatchState::Stage::Waiting && watch.deadline > now) longest = std::max(longest, watch.deadline - now);
+    return static_cast<DWORD>(longest);
+}
+
+std::vector<size_t> WindowPlacer::NotPlaced() const {
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    std::vector<size_t> numbers;
+    for (size_t i = 0; i < shared_->watches.size(); ++i)
+        if (shared_->watches[i].stage != WatchState::Stage::Placed) numbers.push_back(i);
+    return numbers;
+}
+
+}  // namespace tolvane::places
