@@ -6,6 +6,7 @@
 #include <psapi.h>
 
 #include "platform/ansi.h"
+#include "platform/registry.h"
 #include "tests/e2e/driver.h"
 #include "tests/test_files.h"
 #include "tolvane/launchlist/data_file_codec.h"
@@ -248,6 +249,63 @@ TEST_F(Placement, AWindowThatNeverAppearsIsNamedAsNotPlacedAndIsNoFailure) {
     DWORD code = 99;
     ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
     EXPECT_EQ(code, 0u) << "a window not placed is no failure";
+}
+
+TEST_F(Placement, ADocumentsWindowIsThatOfTheProgramThatOpensIt) {
+    // A document type of the test's own, opened by a copy of the probe.
+    const wchar_t extension[] = L".tvplace", type[] = L"tvplacefile";
+    const std::wstring opener = Probe(L"OPENER.EXE");
+    platform::UniqueKey key;
+    platform::CreateKey(HKEY_CLASSES_ROOT, extension, key);
+    platform::WriteStringValue(key.get(), L"", type);
+    platform::CreateKey(HKEY_CLASSES_ROOT, std::wstring(type) + L"\\shell\\open\\command", key);
+    platform::WriteStringValue(key.get(), L"", L"\"" + opener + L"\" \"%1\"");
+    key.reset();
+    // The run gives the program the document alone: the probe takes its words from here.
+    SetEnvironmentVariableW(L"TOLVANE_PROBE_WORDS", L"/window /stay=60000");
+    const std::wstring document = folder_ + L"notes.tvplace";
+    testfiles::WriteBytes(document, "x");
+    const ScreenRect place{60, 70, 460, 370};
+    RunToEnd(List({Entry(document, L"", launchlist::kNormal, OnSecond(place))}));
+    SetEnvironmentVariableW(L"TOLVANE_PROBE_WORDS", nullptr);
+    platform::DeleteTree(HKEY_CLASSES_ROOT, extension);
+    platform::DeleteTree(HKEY_CLASSES_ROOT, type);
+    HWND window = ProbeWindowOf(L"OPENER.EXE");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(RectOf(window), OnSecondScreen(place));
+}
+
+TEST_F(Placement, AProgramThatRunsAlreadyHasItsWindowBroughtToTheFrontPlaced) {
+    const std::wstring running = Probe(L"RUNNING.EXE");
+    std::wstring commandLine = L"\"" + running + L"\" /window /stay=60000";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    platform::UniqueHandle process(info.hProcess), thread(info.hThread);  // ended by TearDown with its window
+    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return ProbeWindowOf(L"RUNNING.EXE") != nullptr; }));
+    LaunchEntry entry = Entry(running, L"/window /stay=60000", launchlist::kNormal, OnSecond({10, 10, 410, 310}));
+    entry.Options.IfAlreadyRunning = launchlist::IfRunning::BringToFront;
+    RunToEnd(List({entry}));
+    const std::vector<HWND> windows = e2e::FindTopLevelWindows(0, kProbeClass);
+    EXPECT_EQ(windows.size(), 1u) << "nothing more was started";
+    EXPECT_EQ(RectOf(ProbeWindowOf(L"RUNNING.EXE")), OnSecondScreen({10, 10, 410, 310}));
+}
+
+TEST_F(Placement, AProgramThatHandsOverToItsRunningInstanceHasThatInstancesWindowPlaced) {
+    const std::wstring single = Probe(L"SINGLE.EXE");
+    std::wstring commandLine = L"\"" + single + L"\" /window /stay=60000";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    platform::UniqueHandle process(info.hProcess), thread(info.hThread);  // ended by TearDown with its window
+    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return ProbeWindowOf(L"SINGLE.EXE") != nullptr; }));
+    const ScreenRect place{150, 120, 550, 420};
+    RunToEnd(List({Entry(single, L"/handover /window", launchlist::kNormal, OnSecond(place))}));
+    ASSERT_EQ(e2e::ReadProbeLog(log_).size(), 2u) << "the second start ran and handed over";
+    EXPECT_EQ(e2e::FindTopLevelWindows(0, kProbeClass).size(), 1u);
+    EXPECT_EQ(RectOf(ProbeWindowOf(L"SINGLE.EXE")), OnSecondScreen(place));
 }
 
 TEST_F(Placement, F5InTheEditorPutsTheWindowAtItsPlace) {

@@ -12,9 +12,10 @@ namespace tolvane::places {
 
 namespace {
 
-// How often the shown windows are looked at while a watch waits, when no event says a window
-// was shown.
-constexpr DWORD kLookEveryMs = 50;
+// How often the shown windows are looked at while a watch waits. (An event hook for shown
+// windows would be quicker on Windows, but Wine sends such events to no other process, so the
+// look would depend on a path no test here can take.)
+constexpr DWORD kLookEveryMs = 25;
 // How long after the started process ended (or when none was given) its program's windows from
 // before the start count: a program that hands over to its running instance has done so by then.
 constexpr ULONGLONG kSettleMs = 1000;
@@ -44,13 +45,6 @@ struct WindowPlacer::Shared {
 };
 
 namespace {
-
-// The thread's shared state for the event hook, which has no parameter of its own.
-thread_local WindowPlacer::Shared* hookShared = nullptr;
-
-void CALLBACK WindowShown(HWINEVENTHOOK, DWORD, HWND, LONG object, LONG child, DWORD, DWORD) {
-    if (object == OBJID_WINDOW && child == CHILDID_SELF && hookShared != nullptr) SetEvent(hookShared->wake.get());
-}
 
 std::vector<TopWindow> TopWindows(const std::vector<ShownWindow>& shown, const WindowPlacer::Shown& before) {
     std::vector<TopWindow> windows;
@@ -107,24 +101,14 @@ DWORD WINAPI PlacerMain(void* parameter) {
     const std::unique_ptr<std::shared_ptr<WindowPlacer::Shared>> own(
         static_cast<std::shared_ptr<WindowPlacer::Shared>*>(parameter));
     WindowPlacer::Shared& shared = **own;
-    hookShared = &shared;
-    // A window shown anywhere wakes the look at once; the regular look covers a system that
-    // sends no such event.
-    const HWINEVENTHOOK hook =
-        SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, WindowShown, 0, 0, WINEVENT_OUTOFCONTEXT);
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(shared.lock);
             if (shared.stopping) break;
         }
         const DWORD wait = LookForAll(shared) ? kLookEveryMs : INFINITE;
-        HANDLE wake = shared.wake.get();
-        MsgWaitForMultipleObjectsEx(1, &wake, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        WaitForSingleObject(shared.wake.get(), wait);
     }
-    if (hook != nullptr) UnhookWinEvent(hook);
-    hookShared = nullptr;
     return 0;
 }
 

@@ -10,6 +10,9 @@
 // "then-exit=CODE" as the command line of one more record.
 // "/placed" (with "/window"): the first time another program moves its shown window, it records
 // "placed-after-us=MICROSECONDS" (from its window's showing) as the command line of one more record.
+// "/handover": when a probe window is shown already, it ends at once, as a program that hands
+// its start over to its running instance.
+// TOLVANE_PROBE_WORDS, when set, adds its words to those of the command line.
 // TOLVANE_PROBE_EXIT, when set, is its exit code.
 #include <windows.h>
 
@@ -78,14 +81,22 @@ platform::UniqueFile OpenLog(const std::wstring& path) {
     }
 }
 
-// The number after "/name=" in the command line, or 0.
+// The command line, and the words of TOLVANE_PROBE_WORDS after it: a start whose command line
+// the test does not write (a document's program) gets its words there.
+std::wstring Words() {
+    std::wstring words(4096, L'\0');
+    words.resize(GetEnvironmentVariableW(L"TOLVANE_PROBE_WORDS", words.data(), static_cast<DWORD>(words.size())));
+    return std::wstring(GetCommandLineW()) + L" " + words;
+}
+
+// The number after "/name=" in the words, or 0.
 unsigned Switch(const wchar_t* name) {
-    const std::wstring line = GetCommandLineW();
+    const std::wstring line = Words();
     const size_t at = line.find(std::wstring(L"/") + name + L"=");
     return at == std::wstring::npos ? 0 : static_cast<unsigned>(_wtoi(line.c_str() + at + wcslen(name) + 2));
 }
 
-bool HasWord(const wchar_t* word) { return std::wstring(GetCommandLineW()).find(word) != std::wstring::npos; }
+bool HasWord(const wchar_t* word) { return Words().find(word) != std::wstring::npos; }
 
 long long NowMs() {
     FILETIME now{};
@@ -188,6 +199,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     GetStartupInfoW(&startup);
     const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
     if (!Record(GetCommandLineW(), show)) return 1;
+    if (HasWord(L"/handover") && FindWindowW(L"TolvaneProbe", nullptr) != nullptr) return 0;
     if (Switch(L"then") > 0) Then(started);
     Stay(show);
     // TOLVANE_PROBE_EXIT: ends as a program that ended so (a crashed one: 0xC0000005).
