@@ -1,5 +1,6 @@
 #include "tolvane/places/shown_windows.h"
 
+#include <cwchar>
 #include <map>
 
 #include "platform/system_function.h"
@@ -28,7 +29,7 @@ bool IsProgramWindow(HWND window) {
     if (window == GetShellWindow()) return false;
     wchar_t className[32]{};
     GetClassNameW(window, className, static_cast<int>(std::size(className)));
-    if (lstrcmpW(className, L"Shell_TrayWnd") == 0 || lstrcmpW(className, L"Shell_SecondaryTrayWnd") == 0) return false;
+    if (wcscmp(className, L"Shell_TrayWnd") == 0 || wcscmp(className, L"Shell_SecondaryTrayWnd") == 0) return false;
     return !Cloaked(window);
 }
 
