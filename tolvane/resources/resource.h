@@ -258,3 +258,12 @@
 #define IDS_COL_OPTIONS 1163
 #define IDS_OPTIONS_ROW_COUNT 1164
 #define IDS_KEY_OPTIONS_WIDTH 1165
+
+// The capture: a list made from the windows of other programs open now (File menu).
+#define IDM_FILE_CAPTURE 2070
+#define IDD_CAPTURE 160
+#define IDC_CAPTURE_LIST 3300
+#define IDC_CAPTURE_NOTE 3301
+#define IDS_CAPTURE_NOTHING_TICKED 1200
+#define IDS_CAPTURE_COL_TITLE 1201
+#define IDS_CAPTURE_COL_PROGRAM 1202

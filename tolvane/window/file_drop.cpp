@@ -9,8 +9,7 @@
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/shell/shortcut.h"
 #include "tolvane/window/drop_rules.h"
-#include "tolvane/window/list_selection.h"
-#include "tolvane/window/list_view.h"
+#include "tolvane/window/list_editing.h"
 
 namespace tolvane::window {
 namespace {
@@ -53,22 +52,9 @@ void AddDroppedFiles(FrmMain& form, const std::vector<std::wstring>& files) {
         if (ConfirmSaveChanges(form)) OpenListFile(form, files[*dataFile]);
         return;
     }
-    if (files.empty()) return;
-    // In their order after the chosen row in the launch order, or last; each after the one
-    // before it.
-    HWND list = form.Control(Control::lvwPracSoft);
-    std::optional<size_t> after = LeadingRow(list, SelectedRows(list));
-    std::vector<size_t> rows;
-    for (size_t i = 0; i < files.size(); ++i) {
-        const size_t row = form.list.Insert(EntryFor(files[i], kinds[i]), after);
-        for (size_t& r : rows)
-            if (r >= row) ++r;
-        rows.push_back(row);
-        after = row;
-    }
-    form.list.ListChanged = true;
-    RefreshListView(form);
-    SelectRows(form, rows);
+    std::vector<launchlist::LaunchEntry> entries;
+    for (size_t i = 0; i < files.size(); ++i) entries.push_back(EntryFor(files[i], kinds[i]));
+    AddEntries(form, std::move(entries));
 }
 
 void AcceptDroppedFiles(FrmMain& form) { DragAcceptFiles(form.hwnd, TRUE); }

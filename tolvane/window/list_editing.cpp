@@ -154,6 +154,23 @@ void cmdAddition_Click(FrmMain& form) {
     ListView_EnsureVisible(list, static_cast<int>(row), FALSE);
 }
 
+void AddEntries(FrmMain& form, std::vector<launchlist::LaunchEntry> entries) {
+    if (entries.empty()) return;
+    HWND list = ListOf(form);
+    std::optional<size_t> after = LeadingRow(list, SelectedRows(list));
+    std::vector<size_t> rows;
+    for (launchlist::LaunchEntry& entry : entries) {
+        const size_t row = form.list.Insert(std::move(entry), after);
+        for (size_t& r : rows)
+            if (r >= row) ++r;
+        rows.push_back(row);
+        after = row;
+    }
+    form.list.ListChanged = true;
+    RefreshListView(form);
+    SelectRows(form, rows);
+}
+
 void lvwPracSoft_ItemClick(FrmMain& form, int row) {
     if (row < 0 || static_cast<size_t>(row) >= form.list.Count()) return;
     const launchlist::LaunchEntry& entry = form.list.At(static_cast<size_t>(row));

@@ -27,6 +27,9 @@ void InstallEnterKeys(FrmMain& form);
 launchlist::LaunchEntry EntryOfFields(const FrmMain& form);
 
 void cmdAddition_Click(FrmMain& form);
+// New rows in their order after the chosen row in the launch order, or last, each after the one
+// before it; the list is changed and the new rows are chosen.
+void AddEntries(FrmMain& form, std::vector<launchlist::LaunchEntry> entries);
 void lvwPracSoft_ItemClick(FrmMain& form, int row);
 void lvwPracSoft_KeyDown(FrmMain& form, WORD keyCode);
 // A header click: the list shown sorted by that column, the direction turned round.

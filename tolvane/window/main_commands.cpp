@@ -1,5 +1,6 @@
 #include "tolvane/window/main_commands.h"
 
+#include "tolvane/window/capture_commands.h"
 #include "tolvane/window/file_commands.h"
 #include "tolvane/window/recent_files.h"
 #include "tolvane/window/path_fields.h"
@@ -26,6 +27,7 @@ const Command kCommands[] = {
     {IDM_FILE_OPEN, mnuFileOpen_Click},
     {IDM_FILE_SAVE, mnuFileSave_Click},
     {IDM_FILE_SAVEAS, mnuFileSaveas_Click},
+    {IDM_FILE_CAPTURE, mnuFileCapture_Click},
     {IDM_FILE_SHORTCUT, mnuFileShortcut_Click},
     {IDM_FILE_LOGON, mnuFileLogon_Click},
     {IDM_FILE_ASSOCIATION, mnuFileAssociation_Click},

@@ -3,8 +3,9 @@
 // command (STARTUPINFO.wShowWindow, or -1 when STARTF_USESHOWWINDOW is not set), the time it
 // started (milliseconds of the system clock).
 // Words of its command line make it stay: "/busy=MS" works that long before it takes input,
-// "/window" shows a window ("/min" minimised) and answers messages ("/hang": stops answering
-// once it is shown), "/stay=MS" stays that long. "/then=MS": that long after its start, once
+// "/window" shows a window ("/min" minimised; "/title=TEXT" with that caption up to the next
+// blank, else "probe") and answers messages ("/hang": stops answering once it is shown),
+// "/stay=MS" stays that long. "/then=MS": that long after its start, once
 // the test sets the event Local\TolvaneProbeThen (within a minute), it runs the command line
 // in TOLVANE_PROBE_THEN with its own environment, waits for its end and records
 // "then-exit=CODE" as the command line of one more record.
@@ -98,6 +99,16 @@ unsigned Switch(const wchar_t* name) {
 
 bool HasWord(const wchar_t* word) { return Words().find(word) != std::wstring::npos; }
 
+// The text after "/name=" in the command line up to the next blank, or `otherwise`.
+std::wstring Word(const wchar_t* name, const wchar_t* otherwise) {
+    const std::wstring line = GetCommandLineW();
+    const std::wstring key = std::wstring(L"/") + name + L"=";
+    const size_t at = line.find(key);
+    if (at == std::wstring::npos) return otherwise;
+    const size_t start = at + key.size();
+    return line.substr(start, line.find_first_of(L" \t\"", start) - start);
+}
+
 long long NowMs() {
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
@@ -135,8 +146,8 @@ void Stay(int show) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"TolvaneProbe";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"probe", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
-                                  nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, Word(L"title", L"probe").c_str(), WS_OVERLAPPEDWINDOW,
+                                  0, 0, 200, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
     ShowWindow(window, HasWord(L"/min") ? SW_SHOWMINNOACTIVE : (show >= 0 ? show : SW_SHOWNORMAL));
     if (HasWord(L"/placed")) QueryPerformanceCounter(&shownAt);
     // Waiting for messages from here on: a launcher's wait for input ends.
