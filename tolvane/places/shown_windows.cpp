@@ -96,11 +96,13 @@ std::optional<WindowShape> ShapeOfWindow(HWND window) {
 std::optional<WindowPlace> PlaceOfWindow(HWND window, const std::vector<Monitor>& monitors) {
     const std::optional<WindowShape> shape = ShapeOfWindow(window);
     if (!shape || monitors.empty()) return std::nullopt;
-    // A maximised window belongs to the monitor it fills, whatever its normal rectangle says.
     RECT now{};
-    const ScreenRect where = shape->state == launchlist::kMaximised && GetWindowRect(window, &now)
-                                 ? ToScreenRect(now)
-                                 : shape->normal;
+    const bool known = GetWindowRect(window, &now) != 0;
+    // Wine gives another program's current rectangle as its normal one: for a minimised window
+    // that is where its icon sits, no place to keep.
+    if (shape->state == launchlist::kMinimised && (!known || ToScreenRect(now) == shape->normal)) return std::nullopt;
+    // A maximised window belongs to the monitor it fills, whatever its normal rectangle says.
+    const ScreenRect where = shape->state == launchlist::kMaximised && known ? ToScreenRect(now) : shape->normal;
     return PlaceOnMonitor(monitors[MonitorOfRect(monitors, where)], shape->normal);
 }
 

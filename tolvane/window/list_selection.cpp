@@ -57,10 +57,19 @@ auto Fields(const launchlist::LaunchEntry& e) {
     return std::tie(e.PracPath, e.WorkingFolder, e.Argument, e.WindowState, e.PracState, o.DelaySeconds, o.Wait,
                     o.WaitLimitSeconds, o.RunAsAdministrator, o.IfAlreadyRunning);
 }
+// Rows that differ only in their places are told apart too.
+auto PlaceFields(const std::optional<launchlist::WindowPlace>& place) {
+    static const launchlist::WindowPlace kNone{};
+    const launchlist::WindowPlace& p = place ? *place : kNone;
+    const launchlist::ScreenRect &m = p.MonitorRect, &w = p.Window;
+    return std::tuple_cat(std::make_tuple(place.has_value()),
+                          std::tie(p.Monitor, m.left, m.top, m.right, m.bottom, w.left, w.top, w.right, w.bottom,
+                                   p.LimitSeconds));
+}
 }  // namespace
 
 bool EntryOrder::operator()(const launchlist::LaunchEntry& a, const launchlist::LaunchEntry& b) const {
-    return Fields(a) < Fields(b);
+    return std::tuple_cat(Fields(a), PlaceFields(a.Options.Place)) < std::tuple_cat(Fields(b), PlaceFields(b.Options.Place));
 }
 
 EntryCounts SelectedEntries(const FrmMain& form) {
