@@ -68,7 +68,7 @@ struct EntryOptions {
     bool RunAsAdministrator = false;
     IfRunning IfAlreadyRunning = IfRunning::Start;
     // Where its window is put; none leaves it where its program puts it.
-    std::optional<WindowPlace> Place;
+    std::optional<WindowPlace> Place{};
 
     bool operator==(const EntryOptions&) const = default;
     bool IsDefault() const { return *this == EntryOptions{}; }
