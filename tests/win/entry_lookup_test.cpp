@@ -1,11 +1,14 @@
 // What the list's icons ask of an entry, without a window: which path under which key, and what
 // the disk and the shell answer for it.
 #include <windows.h>
+#include <shlwapi.h>
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 
 #include "platform/unique.h"
+#include "tests/test_files.h"
 #include "tolvane/shell/entry_lookup.h"
 
 namespace launchlist = tolvane::launchlist;
@@ -96,4 +99,37 @@ TEST(EntryLookup, PathsAreAskedOfTheDiskAndTheShell) {
         EXPECT_EQ(static_cast<bool>(facts.icon), c.icon);
         EXPECT_EQ(facts.systemImage >= 0, c.icon);
     }
+}
+
+// The program whose window "現在の位置を使う" looks for: the one a run of the entry would start.
+TEST(EntryLookup, TheProgramOfAnEntryIsTheOneARunStarts) {
+    const platform::ComApartment com;
+    const std::wstring windows = WindowsFolder();
+    wchar_t own[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, own, MAX_PATH);
+    const std::wstring document = testfiles::TempPath(L"tolvane program of entry.txt");
+    testfiles::WriteBytes(document, "text");
+    struct Case {
+        std::wstring path, folder;
+        std::wstring programName;  // the file name of the program found; "" for none
+    };
+    const Case cases[] = {
+        {own, L"", PathFindFileNameW(own)},
+        // A working folder that is not there fails a start, but changes nothing of its program.
+        {own, L"C:\\tolvane-nosuch-folder", PathFindFileNameW(own)},
+        {L"notepad", L"", L"notepad.exe"},  // a bare name, where the search path has it
+        {document, L"", L"notepad.exe"},    // a document: the program its type opens it with
+        {L"https://example.com/", L"", L""},
+        {windows, L"", L""},
+        {L"C:\\tolvane-nosuch\\app.exe", L"", L""},
+        {L"", L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path));
+        const std::wstring program = shell::ProgramOfEntry(
+            launchlist::LaunchEntry{c.path, c.folder, L"", launchlist::kNormal, launchlist::kRun}, kListFolder);
+        EXPECT_EQ(_wcsicmp(PathFindFileNameW(program.c_str()), c.programName.c_str()), 0) << testing::PrintToString(program);
+        EXPECT_TRUE(program.empty() || program.find(L'\\') != std::wstring::npos) << "a whole path";
+    }
+    DeleteFileW(document.c_str());
 }

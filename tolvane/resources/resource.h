@@ -245,6 +245,24 @@
 #define IDC_OPTIONS_IF_RUNNING_START 3120
 #define IDC_OPTIONS_IF_RUNNING_SKIP 3121
 #define IDC_OPTIONS_IF_RUNNING_FRONT 3122
+// The options dialog's window place (3130 is the progress window's count).
+#define IDC_OPTIONS_PLACE_TEXT 3123
+#define IDC_OPTIONS_PLACE_MONITOR 3124
+#define IDC_OPTIONS_PLACE_TAKE 3125
+#define IDC_OPTIONS_PLACE_CLEAR 3126
+#define IDC_OPTIONS_PLACE_LIMIT_LABEL 3127
+#define IDC_OPTIONS_PLACE_LIMIT 3128
+#define IDC_OPTIONS_PLACE_LIMIT_SPIN 3129
+#define IDC_OPTIONS_PLACE_LIMIT_UNIT 3131
+
+// An entry's window place in the editor: its words in the tip and the dialog, and the messages
+// of the dialog (1220-1239).
+#define IDS_OPTIONS_PLACE 1220
+#define IDS_OPTIONS_PLACE_NONE 1221
+#define IDS_OPTIONS_PLACE_MONITOR 1222
+#define IDS_PLACE_NO_WINDOW 1223
+#define IDS_PLACE_NO_PROGRAM 1224
+#define IDS_BAD_PLACE_LIMIT 1225
 
 // Texts of the save, the recent files and the hand-over (1180-1199).
 #define IDS_SAVE_DISK_FULL 1180

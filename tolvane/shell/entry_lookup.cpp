@@ -7,6 +7,7 @@
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
+#include "tolvane/startup/entry_start.h"
 #include "tolvane/startup/launch_rules.h"
 
 namespace tolvane::shell {
@@ -78,6 +79,12 @@ PathFacts LookUpPath(LookupKind kind, const std::wstring& path, const std::wstri
         }
     }
     return facts;
+}
+
+std::wstring ProgramOfEntry(const launchlist::LaunchEntry& entry, const std::wstring& listFolder) {
+    std::wstring folder;
+    const startup::StartPlan plan = startup::PlanEntry(platform::LoadText(IDS_VERB_OPEN), entry.PracPath, folder, L"", listFolder);
+    return plan.refusal ? std::wstring() : plan.decision.program;
 }
 
 std::wstring MissingTip(const EntryLookup& lookup, bool fileMissing, bool folderMissing) {

@@ -36,6 +36,13 @@ struct PathFacts {
 // every URL. Blocks as long as the drive takes.
 PathFacts LookUpPath(LookupKind kind, const std::wstring& path, const std::wstring& name);
 
+// The program a start of the entry runs, found as the run finds it (startup::PlanEntry): the
+// file itself, a bare name where the search finds it, or for a document the program its type
+// opens it with. The working folder and the arguments change nothing of it and are not asked.
+// Empty when none is known: a URL, a folder, a missing file, a type without a program. Asks
+// the disk and the shell's associations.
+std::wstring ProgramOfEntry(const launchlist::LaunchEntry& entry, const std::wstring& listFolder);
+
 // What is missing of the entry, for the user: the file (or the bare name), then the folder.
 std::wstring MissingTip(const EntryLookup& lookup, bool fileMissing, bool folderMissing);
 

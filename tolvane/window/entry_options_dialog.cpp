@@ -19,6 +19,7 @@ namespace {
 using launchlist::EntryOptions;
 using launchlist::IfRunning;
 using launchlist::WaitMode;
+using launchlist::WindowPlace;
 
 EntryOptionsAnswerer& Answerer() {
     static EntryOptionsAnswerer answerer;
@@ -36,6 +37,9 @@ struct SecondsField {
 constexpr SecondsField kDelay{IDC_OPTIONS_DELAY, IDC_OPTIONS_DELAY_SPIN, 0, launchlist::kMaxDelaySeconds, IDS_BAD_DELAY};
 constexpr SecondsField kLimit{IDC_OPTIONS_LIMIT, IDC_OPTIONS_LIMIT_SPIN, launchlist::kMinWaitLimitSeconds,
                               launchlist::kMaxWaitLimitSeconds, IDS_BAD_WAIT_LIMIT};
+constexpr SecondsField kPlaceLimit{IDC_OPTIONS_PLACE_LIMIT, IDC_OPTIONS_PLACE_LIMIT_SPIN,
+                                   launchlist::kMinPlaceLimitSeconds, launchlist::kMaxPlaceLimitSeconds,
+                                   IDS_BAD_PLACE_LIMIT};
 
 template <typename Value>
 struct RadioButton {
@@ -55,6 +59,15 @@ constexpr RadioButton<IfRunning> kIfRunningButtons[] = {
 // The limit means something only while a wait is chosen.
 constexpr int kLimitControls[] = {IDC_OPTIONS_LIMIT_LABEL, IDC_OPTIONS_LIMIT, IDC_OPTIONS_LIMIT_SPIN,
                                   IDC_OPTIONS_LIMIT_UNIT};
+// The place's limit, only while there is a place.
+constexpr int kPlaceLimitControls[] = {IDC_OPTIONS_PLACE_LIMIT_LABEL, IDC_OPTIONS_PLACE_LIMIT,
+                                       IDC_OPTIONS_PLACE_LIMIT_SPIN, IDC_OPTIONS_PLACE_LIMIT_UNIT};
+
+// What the dialog works on: the options as they will be on OK, the place as the buttons left it.
+struct DialogState {
+    EntryOptions options;
+    PlaceFinder findPlace;
+};
 
 template <typename Value, size_t N>
 void CheckButton(HWND dialog, const RadioButton<Value> (&buttons)[N], Value value) {
@@ -79,12 +92,16 @@ std::optional<uint16_t> ReadSeconds(HWND dialog, const SecondsField& field) {
     return ParseSeconds(platform::WindowText(GetDlgItem(dialog, field.edit)), field.least, field.most);
 }
 
-// The message, then the field's text selected so that typing replaces it.
-void RefuseSeconds(HWND dialog, const SecondsField& field) {
+// The seconds of the field; else the message, then the field's text selected so that typing
+// replaces it, and nothing.
+std::optional<uint16_t> TakeSeconds(HWND dialog, const SecondsField& field) {
+    const std::optional<uint16_t> seconds = ReadSeconds(dialog, field);
+    if (seconds) return seconds;
     platform::ShowTextMessage(dialog, field.refusal, MB_OK | MB_ICONEXCLAMATION);
     const HWND edit = GetDlgItem(dialog, field.edit);
     SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
     SendMessageW(edit, EM_SETSEL, 0, -1);
+    return std::nullopt;
 }
 
 void EnableLimit(HWND dialog) {
@@ -92,52 +109,81 @@ void EnableLimit(HWND dialog) {
     for (int id : kLimitControls) EnableWindow(GetDlgItem(dialog, id), waits);
 }
 
-void ShowOptions(HWND dialog, const EntryOptions& options) {
+// The place in the tip's words and its monitor, or "なし"; its limit enabled only with a place.
+void ShowPlace(HWND dialog, const std::optional<WindowPlace>& place) {
+    using platform::LoadText;
+    const std::wstring text = place ? PlaceText(*place, LoadText(IDS_OPTIONS_PLACE)) : LoadText(IDS_OPTIONS_PLACE_NONE);
+    const std::wstring monitor =
+        place ? LoadText(IDS_OPTIONS_PLACE_MONITOR, {place->Monitor, std::to_wstring(place->MonitorRect.Width()),
+                                                     std::to_wstring(place->MonitorRect.Height())})
+              : std::wstring();
+    SetDlgItemTextW(dialog, IDC_OPTIONS_PLACE_TEXT, text.c_str());
+    SetDlgItemTextW(dialog, IDC_OPTIONS_PLACE_MONITOR, monitor.c_str());
+    for (int id : kPlaceLimitControls) EnableWindow(GetDlgItem(dialog, id), place.has_value());
+}
+
+void ShowOptions(HWND dialog, const DialogState& state) {
+    const EntryOptions& options = state.options;
     ShowSeconds(dialog, kDelay, options.DelaySeconds);
     CheckButton(dialog, kWaitButtons, options.Wait);
     ShowSeconds(dialog, kLimit, options.WaitLimitSeconds);
     CheckDlgButton(dialog, IDC_OPTIONS_ADMINISTRATOR, options.RunAsAdministrator ? BST_CHECKED : BST_UNCHECKED);
     CheckButton(dialog, kIfRunningButtons, options.IfAlreadyRunning);
     EnableLimit(dialog);
+    ShowSeconds(dialog, kPlaceLimit, options.Place ? options.Place->LimitSeconds : launchlist::kDefaultPlaceLimitSeconds);
+    ShowPlace(dialog, options.Place);
+    EnableWindow(GetDlgItem(dialog, IDC_OPTIONS_PLACE_TAKE), static_cast<bool>(state.findPlace));
 }
 
 // The options as the dialog shows them into `options`; false after refusing a field. A limit
-// while nothing waits is neither read nor refused: it keeps what the entry had.
+// while nothing waits, or without a place, is neither read nor refused: it keeps what it was.
 bool TakeOptions(HWND dialog, EntryOptions& options) {
-    const std::optional<uint16_t> delay = ReadSeconds(dialog, kDelay);
-    if (!delay) {
-        RefuseSeconds(dialog, kDelay);
-        return false;
-    }
+    const std::optional<uint16_t> delay = TakeSeconds(dialog, kDelay);
+    if (!delay) return false;
     const WaitMode wait = CheckedValue(dialog, kWaitButtons);
-    if (wait != WaitMode::None) {
-        const std::optional<uint16_t> limit = ReadSeconds(dialog, kLimit);
-        if (!limit) {
-            RefuseSeconds(dialog, kLimit);
-            return false;
-        }
-        options.WaitLimitSeconds = *limit;
-    }
+    std::optional<uint16_t> waitLimit = options.WaitLimitSeconds;
+    if (wait != WaitMode::None && !(waitLimit = TakeSeconds(dialog, kLimit))) return false;
+    std::optional<uint16_t> placeLimit;
+    if (options.Place && !(placeLimit = TakeSeconds(dialog, kPlaceLimit))) return false;
     options.DelaySeconds = *delay;
     options.Wait = wait;
+    options.WaitLimitSeconds = *waitLimit;
     options.RunAsAdministrator = IsDlgButtonChecked(dialog, IDC_OPTIONS_ADMINISTRATOR) == BST_CHECKED;
     options.IfAlreadyRunning = CheckedValue(dialog, kIfRunningButtons);
+    if (options.Place) options.Place->LimitSeconds = *placeLimit;
     return true;
+}
+
+// "現在の位置を使う": the place of the program's window replaces the one shown; the limit stays as
+// typed. Nothing changes when there is no window to take it from.
+void TakePlace(HWND dialog, DialogState& state) {
+    if (!state.findPlace) return;
+    std::optional<WindowPlace> place = state.findPlace(dialog);
+    if (!place) return;
+    state.options.Place = std::move(place);
+    ShowPlace(dialog, state.options.Place);
 }
 
 void ShowRowCount(HWND dialog, size_t rows) {
     SetDlgItemTextW(dialog, IDC_OPTIONS_ROW_COUNT, platform::LoadText(IDS_OPTIONS_ROW_COUNT, {std::to_wstring(rows)}).c_str());
 }
 
-INT_PTR Command(HWND dialog, EntryOptions& options, WORD id) {
+INT_PTR Command(HWND dialog, DialogState& state, WORD id) {
     switch (id) {
         case IDC_OPTIONS_WAIT_NONE:
         case IDC_OPTIONS_WAIT_INPUT_IDLE:
         case IDC_OPTIONS_WAIT_EXIT:
             EnableLimit(dialog);
             return TRUE;
+        case IDC_OPTIONS_PLACE_TAKE:
+            TakePlace(dialog, state);
+            return TRUE;
+        case IDC_OPTIONS_PLACE_CLEAR:
+            state.options.Place.reset();
+            ShowPlace(dialog, state.options.Place);
+            return TRUE;
         case IDOK:
-            if (TakeOptions(dialog, options)) EndDialog(dialog, IDOK);
+            if (TakeOptions(dialog, state.options)) EndDialog(dialog, IDOK);
             return TRUE;
         case IDCANCEL:
             EndDialog(dialog, IDCANCEL);
@@ -146,27 +192,27 @@ INT_PTR Command(HWND dialog, EntryOptions& options, WORD id) {
     return FALSE;
 }
 
-
 }  // namespace
 
-std::optional<EntryOptions> ShowEntryOptionsDialog(HWND owner, const EntryOptions& shown, size_t rows) {
+std::optional<EntryOptions> ShowEntryOptionsDialog(HWND owner, const EntryOptions& shown, size_t rows,
+                                                   PlaceFinder findPlace) {
     if (Answerer()) return Answerer()(shown);
     // The editor registers the list view's classes at its start; the up-down is this dialog's own.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
-    EntryOptions options = shown;
+    DialogState state{shown, std::move(findPlace)};
     const auto handle = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
         if (message == WM_INITDIALOG) {
-            ShowOptions(dialog, options);
+            ShowOptions(dialog, state);
             ShowRowCount(dialog, rows);
             return TRUE;  // the focus to the first field
         }
-        return message == WM_COMMAND ? Command(dialog, options, LOWORD(wParam)) : FALSE;
+        return message == WM_COMMAND ? Command(dialog, state, LOWORD(wParam)) : FALSE;
     };
     const INT_PTR pressed = platform::ShowModalDialog(GetModuleHandleW(nullptr), IDD_ENTRY_OPTIONS, owner, handle);
     if (pressed == -1) throw platform::Failure(platform::kInvalidArgument, platform::DescribeError(GetLastError()));
     if (pressed != IDOK) return std::nullopt;
-    return options;
+    return state.options;
 }
 
 void SetEntryOptionsAnswerer(EntryOptionsAnswerer answerer) { Answerer() = std::move(answerer); }

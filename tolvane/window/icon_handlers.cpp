@@ -49,7 +49,7 @@ void DrawRowBadge(const FrmMain& form, size_t row, HDC dc) {
     RECT icon{};
     icon.left = LVIR_ICON;
     if (SendMessageW(form.Control(Control::lvwPracSoft), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&icon)))
-        form.icons->DrawOptionsBadge(dc, icon);
+        form.icons->DrawBadges(dc, icon, BadgesOf(form.list.At(row).Options));
 }
 
 bool HandleIconNotify(FrmMain& form, NMHDR& header, LRESULT& result) {

@@ -12,7 +12,7 @@ namespace tolvane::window {
 struct FrmMain;
 
 void FillCellImage(const FrmMain& form, LVITEMW& item);
-// After the row is drawn: the badge over its icon when it has start options.
+// After the row is drawn: the badges over its icon when it has start options (BadgesOf).
 void DrawRowBadge(const FrmMain& form, size_t row, HDC dc);
 bool HandleIconNotify(FrmMain& form, NMHDR& header, LRESULT& result);
 // Whether the row's file or working folder is known to be missing.

@@ -34,8 +34,9 @@ void ListIcons::Start() {
                               static_cast<HICON>(LoadImageW(nullptr, icon, IMAGE_ICON, cx, cy, LR_SHARED)));
     // Drawn by the program after the row, not as the view's overlay: Wine draws no overlay over
     // an icon with an alpha channel.
-    const platform::UniqueIcon badge = MakeOptionsBadge(cx, cy);
-    badged_ = badge && ImageList_ReplaceIcon(images_.get(), -1, badge.get()) == kOptionsBadgeImage;
+    const platform::UniqueIcon clock = MakeOptionsBadge(cx, cy), place = MakePlaceBadge(cx, cy);
+    badged_ = clock && place && ImageList_ReplaceIcon(images_.get(), -1, clock.get()) == kOptionsBadgeImage &&
+              ImageList_ReplaceIcon(images_.get(), -1, place.get()) == kPlaceBadgeImage;
     // Without a thread, no answers: neutral images, nothing missing.
     thread_ = IconThread::Start(owner_, WM_LIST_ICONS);
 }
@@ -132,8 +133,11 @@ void ListIcons::Recheck(const launchlist::LaunchList& list, const std::wstring& 
     for (size_t row = first; row < last; ++row) ImageOf(list.At(row), listFolder);
 }
 
-void ListIcons::DrawOptionsBadge(HDC dc, const RECT& icon) const {
-    if (badged_) ImageList_Draw(images_.get(), kOptionsBadgeImage, dc, icon.left, icon.top, ILD_TRANSPARENT);
+void ListIcons::DrawBadges(HDC dc, const RECT& icon, const RowBadges& badges) const {
+    if (!badged_) return;
+    // The clock last: where the two touch at small sizes, its rim parts them.
+    if (badges.place) ImageList_Draw(images_.get(), kPlaceBadgeImage, dc, icon.left, icon.top, ILD_TRANSPARENT);
+    if (badges.clock) ImageList_Draw(images_.get(), kOptionsBadgeImage, dc, icon.left, icon.top, ILD_TRANSPARENT);
 }
 
 }  // namespace tolvane::window

@@ -14,6 +14,7 @@
 #include "platform/unique.h"
 #include "tolvane/launchlist/launch_list.h"
 #include "tolvane/shell/entry_lookup.h"
+#include "tolvane/window/option_rules.h"
 
 namespace tolvane::window {
 
@@ -54,10 +55,11 @@ public:
     // The images every list has: until known, and missing.
     static constexpr int kNeutralImage = 0;
     static constexpr int kWarningImage = 1;
-    // The badge over the icon of an entry with start options.
+    // The badges over the icon of an entry with start options: the clock, the place's window.
     static constexpr int kOptionsBadgeImage = 2;
-    // Draws the badge over the icon in this rectangle, once the images are there.
-    void DrawOptionsBadge(HDC dc, const RECT& icon) const;
+    static constexpr int kPlaceBadgeImage = 3;
+    // Draws these badges over the icon in this rectangle, once the images are there.
+    void DrawBadges(HDC dc, const RECT& icon, const RowBadges& badges) const;
 
 private:
     // What a path is, once the thread answered for it.
@@ -86,7 +88,7 @@ private:
     HWND owner_;
     platform::UniqueImageList images_;
     bool started_ = false;
-    bool badged_ = false;  // the badge image is in the list
+    bool badged_ = false;  // the badges' images are in the list
     std::unordered_map<int, int> systemImages_;  // the system's image index to ours
     KnownPaths files_, folders_;
     // Each activation starts a round: what was known before is asked again as rows show.

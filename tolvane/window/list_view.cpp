@@ -41,7 +41,8 @@ const OptionTexts& ProgramOptionTexts() {
     static const OptionTexts texts{LoadText(IDS_OPTIONS_DELAY),          LoadText(IDS_OPTIONS_WAIT_INPUT_IDLE),
                                    LoadText(IDS_OPTIONS_WAIT_EXIT),      LoadText(IDS_OPTIONS_WAIT_LIMIT),
                                    LoadText(IDS_OPTIONS_ADMINISTRATOR),  LoadText(IDS_OPTIONS_SKIP_IF_RUNNING),
-                                   LoadText(IDS_OPTIONS_FRONT_IF_RUNNING), LoadText(IDS_OPTIONS_SEPARATOR)};
+                                   LoadText(IDS_OPTIONS_FRONT_IF_RUNNING), LoadText(IDS_OPTIONS_SEPARATOR),
+                                   LoadText(IDS_OPTIONS_PLACE)};
     return texts;
 }
 

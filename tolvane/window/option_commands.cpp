@@ -7,10 +7,12 @@
 
 #include "platform/prompts.h"
 #include "platform/text.h"
+#include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/window/entry_options_dialog.h"
 #include "tolvane/window/list_selection.h"
 #include "tolvane/window/option_rules.h"
+#include "tolvane/window/running_place.h"
 
 namespace tolvane::window {
 namespace {
@@ -24,6 +26,15 @@ std::wstring AskFirstDelay(HWND owner, const std::wstring& shown) {
     return platform::ShowInputBox(box, {owner, LoadText(IDS_ASK_FIRST_DELAY), LoadText(IDS_PRODUCT), shown});
 }
 
+// "現在の位置を使う" for one row: its program's window. Several rows have no one program, and
+// one place for all their windows is rarely meant: the button is off for them.
+PlaceFinder FinderOfRows(const FrmMain& form, const std::vector<size_t>& selected, size_t leading) {
+    if (selected.size() != 1) return {};
+    return [entry = form.list.At(leading), folder = paths::GetFolderPart(form.list.CurrentFileName)](HWND dialog) {
+        return TakeRunningPlace(dialog, entry, folder);
+    };
+}
+
 }  // namespace
 
 void mnuRightClickPopupOptions_Click(FrmMain& form) {
@@ -34,7 +45,8 @@ void mnuRightClickPopupOptions_Click(FrmMain& form) {
         MessageBeep(MB_OK);
         return;
     }
-    const std::optional<EntryOptions> chosen = ShowEntryOptionsDialog(form.hwnd, form.list.At(*leading).Options, selected.size());
+    const std::optional<EntryOptions> chosen = ShowEntryOptionsDialog(
+        form.hwnd, form.list.At(*leading).Options, selected.size(), FinderOfRows(form, selected, *leading));
     if (!chosen) return;
     // OK on what every row already has changes nothing.
     if (std::all_of(selected.begin(), selected.end(), [&](size_t row) { return form.list.At(row).Options == *chosen; }))

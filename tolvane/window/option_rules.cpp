@@ -31,6 +31,19 @@ std::optional<unsigned> DigitValue(wchar_t c) {
 
 bool HasStartOptions(const launchlist::EntryOptions& options) { return options.HaveEffect(); }
 
+RowBadges BadgesOf(const launchlist::EntryOptions& options) {
+    // The options but the place.
+    const launchlist::EntryOptions timing{options.DelaySeconds, options.Wait, options.WaitLimitSeconds,
+                                          options.RunAsAdministrator, options.IfAlreadyRunning, {}};
+    return {timing.HaveEffect(), options.Place.has_value()};
+}
+
+std::wstring PlaceText(const launchlist::WindowPlace& place, const std::wstring& pattern) {
+    const launchlist::ScreenRect& window = place.Window;
+    return platform::FillInserts(pattern, {std::to_wstring(window.left), std::to_wstring(window.top),
+                                           std::to_wstring(window.Width()), std::to_wstring(window.Height())});
+}
+
 std::wstring OptionsSummary(const launchlist::EntryOptions& options, const OptionTexts& texts) {
     std::wstring summary;
     if (options.DelaySeconds > 0) Append(summary, WithNumber(texts.delay, options.DelaySeconds), texts);
@@ -41,6 +54,7 @@ std::wstring OptionsSummary(const launchlist::EntryOptions& options, const Optio
     if (options.RunAsAdministrator) Append(summary, texts.administrator, texts);
     if (options.IfAlreadyRunning == IfRunning::Skip) Append(summary, texts.skipIfRunning, texts);
     if (options.IfAlreadyRunning == IfRunning::BringToFront) Append(summary, texts.frontIfRunning, texts);
+    if (options.Place) Append(summary, PlaceText(*options.Place, texts.place), texts);
     return summary;
 }
 
