@@ -205,7 +205,7 @@ protected:
     }
 
     // The row a window becomes: the probe's program in its folder, the state and the place.
-    static LaunchEntry Expected(const Probe& probe, uint8_t state, const launchlist::WindowPlace& place) {
+    static LaunchEntry Expected(const Probe& probe, uint8_t state, const std::optional<launchlist::WindowPlace>& place) {
         const std::wstring image = places::ImageOfProcess(probe.id);
         LaunchEntry entry{image, tolvane::paths::GetFolderPart(image), L"", state, launchlist::kRun};
         entry.Options.Place = place;
@@ -324,7 +324,16 @@ TEST_F(Capture, MinimisedAndMaximisedWindowsGiveTheirState) {
     const std::vector<places::Monitor> monitors = places::CurrentMonitors();
     const std::optional<launchlist::WindowPlace> placeMin = places::PlaceOfWindow(minimised, monitors);
     const std::optional<launchlist::WindowPlace> placeMax = places::PlaceOfWindow(maximised, monitors);
-    ASSERT_TRUE(placeMin && placeMax);
+    // Windows tells a minimised window's normal rectangle; Wine tells none of another program's
+    // window, and then its row has no place rather than its icon's.
+    ASSERT_TRUE(placeMax);
+    RECT icon{};
+    GetWindowRect(minimised, &icon);
+    if (placeMin) {
+        EXPECT_NE(places::TargetRect(monitors[places::ChooseMonitor(monitors, *placeMin)], *placeMin),
+                  places::ToScreenRect(icon))
+            << "a minimised window's place is where it is restored, not where its icon is";
+    }
 
     int rowMin = -1, rowMax = -1;
     ASSERT_TRUE(CaptureThrough({[&](HWND dialog) {
@@ -339,8 +348,8 @@ TEST_F(Capture, MinimisedAndMaximisedWindowsGiveTheirState) {
     }}));
 
     // No row was chosen: the new rows go last, in the dialog's order.
-    const LaunchEntry min = Expected(small, launchlist::kMinimised, *placeMin);
-    const LaunchEntry max = Expected(large, launchlist::kMaximised, *placeMax);
+    const LaunchEntry min = Expected(small, launchlist::kMinimised, placeMin);
+    const LaunchEntry max = Expected(large, launchlist::kMaximised, placeMax);
     const std::vector<LaunchEntry> expected = rowMin < rowMax ? std::vector{min, max} : std::vector{max, min};
     EXPECT_EQ(form->list.Entries(), expected);
 }

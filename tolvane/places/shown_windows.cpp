@@ -1,7 +1,7 @@
 #include "tolvane/places/shown_windows.h"
 
-#include <cwchar>
 #include <map>
+#include <string_view>
 
 #include "platform/system_function.h"
 #include "platform/unique.h"
@@ -29,7 +29,8 @@ bool IsProgramWindow(HWND window) {
     if (window == GetShellWindow()) return false;
     wchar_t className[32]{};
     GetClassNameW(window, className, static_cast<int>(std::size(className)));
-    if (wcscmp(className, L"Shell_TrayWnd") == 0 || wcscmp(className, L"Shell_SecondaryTrayWnd") == 0) return false;
+    const std::wstring_view name = className;
+    if (name == L"Shell_TrayWnd" || name == L"Shell_SecondaryTrayWnd") return false;
     return !Cloaked(window);
 }
 
