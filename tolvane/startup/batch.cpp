@@ -46,6 +46,33 @@ struct Placing {
 
 // One entry of a run with its options: what came of it for the summary, nothing when it
 // started (or its running program was brought to the front as asked).
+// An entry whose program runs already, as its options ask: nothing when it starts anyway, else
+// what came of it (skipped, or its window brought to the front: nothing more to do).
+std::optional<std::optional<EntryOutcome>> IfAlreadyRunning(const launchlist::LaunchEntry& entry,
+                                                            const std::wstring& program, Placing& placing) {
+    const launchlist::EntryOptions& options = entry.Options;
+    if (options.IfAlreadyRunning == launchlist::IfRunning::Start || program.empty()) return std::nullopt;
+    const std::vector<DWORD> running = ProcessesOfProgram(program);
+    if (running.empty()) return std::nullopt;
+    const auto notStarted = [&entry](UINT reason) -> std::optional<EntryOutcome> {
+        return EntryOutcome{entry.PracPath, platform::LoadText(reason), EntryOutcome::Kind::NotStarted};
+    };
+    if (options.IfAlreadyRunning != launchlist::IfRunning::BringToFront) return notStarted(IDS_START_SKIPPED_RUNNING);
+    switch (BringToFront(running)) {
+        case FrontOutcome::Brought:
+            // The window brought to the front is the one to place.
+            if (options.Place) placing.Watch(entry, {}, program, {});
+            return std::optional<EntryOutcome>();
+        case FrontOutcome::NoWindow:
+            return notStarted(IDS_FRONT_NO_WINDOW);
+        case FrontOutcome::NotResponding:
+            break;
+    }
+    return notStarted(IDS_FRONT_NOT_RESPONDING);
+}
+
+// One entry of a run with its options: what came of it for the summary, nothing when it
+// started (or its running program was brought to the front as asked).
 std::optional<EntryOutcome> RunEntry(const launchlist::LaunchEntry& entry, int showCommand, HWND owner,
                                      const std::wstring& listFolder, RunPacer& pacer, Placing& placing) {
     const launchlist::EntryOptions& options = entry.Options;
@@ -56,31 +83,13 @@ std::optional<EntryOutcome> RunEntry(const launchlist::LaunchEntry& entry, int s
     std::wstring folder = entry.WorkingFolder;
     const StartPlan plan = PlanEntry(open, entry.PracPath, folder, entry.Argument, listFolder);
     if (plan.refusal) return failed(*plan.refusal);
-    if (options.IfAlreadyRunning != launchlist::IfRunning::Start && !plan.decision.program.empty()) {
-        const std::vector<DWORD> running = ProcessesOfProgram(plan.decision.program);
-        if (!running.empty()) {
-            if (options.IfAlreadyRunning == launchlist::IfRunning::BringToFront) {
-                switch (BringToFront(running)) {
-                    case FrontOutcome::Brought:
-                        // The window brought to the front is the one to place.
-                        if (options.Place) placing.Watch(entry, {}, plan.decision.program, {});
-                        return std::nullopt;
-                    case FrontOutcome::NoWindow:
-                        return EntryOutcome{entry.PracPath, platform::LoadText(IDS_FRONT_NO_WINDOW),
-                                            EntryOutcome::Kind::NotStarted};
-                    case FrontOutcome::NotResponding:
-                        return EntryOutcome{entry.PracPath, platform::LoadText(IDS_FRONT_NOT_RESPONDING),
-                                            EntryOutcome::Kind::NotStarted};
-                }
-            }
-            return EntryOutcome{entry.PracPath, platform::LoadText(IDS_START_SKIPPED_RUNNING),
-                                EntryOutcome::Kind::NotStarted};
-        }
-    }
+    if (std::optional<std::optional<EntryOutcome>> running = IfAlreadyRunning(entry, plan.decision.program, placing))
+        return std::move(*running);
     const std::wstring verb = options.RunAsAdministrator ? std::wstring(L"runas") : open;
     RenewCurrentMark();
     platform::UniqueHandle process;
     const bool wait = options.Wait != launchlist::WaitMode::None;
+    // The windows shown before the start tell the new one of a program that runs already.
     places::WindowPlacer::Shown before;
     if (options.Place) before = places::WindowPlacer::ShownNow();
     const std::optional<std::wstring> reason = RefusalReason(
