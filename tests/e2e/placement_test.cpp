@@ -129,6 +129,19 @@ protected:
         return path;
     }
 
+    // Starts a copy of the probe with a window, as the user would before the run, and waits for
+    // the window; TearDown ends it.
+    static bool StartWithWindow(const std::wstring& program, const std::wstring& fileName) {
+        std::wstring commandLine = L"\"" + program + L"\" /window /stay=60000";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+            return false;
+        const platform::UniqueHandle process(info.hProcess), thread(info.hThread);
+        return e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return ProbeWindowOf(fileName) != nullptr; });
+    }
+
     // A place on the second monitor as it is, in 96 DPI units from its corner.
     WindowPlace OnSecond(ScreenRect window, uint16_t limit = 10) const {
         return {monitors_[1].name, monitors_[1].rect, window, limit};
@@ -277,13 +290,7 @@ TEST_F(Placement, ADocumentsWindowIsThatOfTheProgramThatOpensIt) {
 
 TEST_F(Placement, AProgramThatRunsAlreadyHasItsWindowBroughtToTheFrontPlaced) {
     const std::wstring running = Probe(L"RUNNING.EXE");
-    std::wstring commandLine = L"\"" + running + L"\" /window /stay=60000";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
-    platform::UniqueHandle process(info.hProcess), thread(info.hThread);  // ended by TearDown with its window
-    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return ProbeWindowOf(L"RUNNING.EXE") != nullptr; }));
+    ASSERT_TRUE(StartWithWindow(running, L"RUNNING.EXE"));
     LaunchEntry entry = Entry(running, L"/window /stay=60000", launchlist::kNormal, OnSecond({10, 10, 410, 310}));
     entry.Options.IfAlreadyRunning = launchlist::IfRunning::BringToFront;
     RunToEnd(List({entry}));
@@ -294,13 +301,7 @@ TEST_F(Placement, AProgramThatRunsAlreadyHasItsWindowBroughtToTheFrontPlaced) {
 
 TEST_F(Placement, AProgramThatHandsOverToItsRunningInstanceHasThatInstancesWindowPlaced) {
     const std::wstring single = Probe(L"SINGLE.EXE");
-    std::wstring commandLine = L"\"" + single + L"\" /window /stay=60000";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
-    platform::UniqueHandle process(info.hProcess), thread(info.hThread);  // ended by TearDown with its window
-    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return ProbeWindowOf(L"SINGLE.EXE") != nullptr; }));
+    ASSERT_TRUE(StartWithWindow(single, L"SINGLE.EXE"));
     const ScreenRect place{150, 120, 550, 420};
     RunToEnd(List({Entry(single, L"/handover /window", launchlist::kNormal, OnSecond(place))}));
     ASSERT_EQ(e2e::ReadProbeLog(log_).size(), 2u) << "the second start ran and handed over";
