@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/bench_probe.h"
 #include "platform/ansi.h"
 #include "platform/unique.h"
 #include "tolvane/launchlist/data_file_codec.h"
@@ -16,19 +17,6 @@
 namespace launchlist = tolvane::launchlist;
 
 namespace {
-
-std::wstring Folder() {
-    wchar_t buffer[MAX_PATH];
-    GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    std::wstring path(buffer);
-    return path.substr(0, path.rfind(L'\\') + 1);
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written;
-    WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
 
 size_t Lines(const std::wstring& path) {
     platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -65,18 +53,8 @@ double TimeToRecords(std::wstring commandLine, const std::wstring& log, size_t n
 }  // namespace
 
 int wmain() {
-    // Wine starts its desktop process with the first window and ends it with the last; on
-    // Windows the desktop is always there. A window of our own keeps it for the whole run.
-    HWND keepDesktop = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    const std::wstring bin = Folder();
-    wchar_t tempBuffer[MAX_PATH];
-    GetTempPathW(MAX_PATH, tempBuffer);
-    const std::wstring work = std::wstring(tempBuffer) + L"tolvane-batch-bench\\";
-    CreateDirectoryW(work.c_str(), nullptr);
-    const std::wstring probe = work + L"PROBE.EXE";
-    CopyFileW((bin + L"PROBE.EXE").c_str(), probe.c_str(), FALSE);
-    const std::wstring log = work + L"probe.log";
-    SetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", log.c_str());
+    const ProbeBench bench(L"tolvane-batch-bench");
+    const std::wstring &bin = bench.bin, &work = bench.work, &probe = bench.probe, &log = bench.log;
 
     std::printf("batch start of N probes (median of 7, ms): TOLVANE -p | floor (CreateProcessW) | .cmd file | "
                 "ratio to floor | ratio to .cmd\n");
@@ -104,6 +82,5 @@ int wmain() {
         std::printf("N = %3zu: %7.0f | %7.0f | %7.0f | %.2f | %.2f%s\n", n, t, f, c, t / f, t / c,
                     n == 20 ? " (goal for the ratio to floor: 1.10 or less)" : "");
     }
-    DestroyWindow(keepDesktop);
     return 0;
 }

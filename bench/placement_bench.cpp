@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/bench_probe.h"
 #include "platform/ansi.h"
 #include "platform/unique.h"
 #include "tolvane/launchlist/data_file_codec.h"
@@ -18,13 +19,6 @@ namespace launchlist = tolvane::launchlist;
 
 namespace {
 
-
-std::wstring Folder() {
-    wchar_t buffer[MAX_PATH];
-    GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    std::wstring path(buffer);
-    return path.substr(0, path.rfind(L'\\') + 1);
-}
 
 std::string ReadAll(const std::wstring& path) {
     platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -61,16 +55,8 @@ bool RunList(const std::wstring& commandLine) {
 }  // namespace
 
 int wmain() {
-    HWND keepDesktop = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    const std::wstring bin = Folder();
-    wchar_t tempBuffer[MAX_PATH];
-    GetTempPathW(MAX_PATH, tempBuffer);
-    const std::wstring work = std::wstring(tempBuffer) + L"tolvane-placement-bench\\";
-    CreateDirectoryW(work.c_str(), nullptr);
-    const std::wstring probe = work + L"PROBE.EXE";
-    CopyFileW((bin + L"PROBE.EXE").c_str(), probe.c_str(), FALSE);
-    const std::wstring log = work + L"probe.log";
-    SetEnvironmentVariableW(L"TOLVANE_PROBE_LOG", log.c_str());
+    const ProbeBench bench(L"tolvane-placement-bench");
+    const std::wstring &bin = bench.bin, &work = bench.work, &probe = bench.probe, &log = bench.log;
 
     MONITORINFOEXW primary{};
     primary.cbSize = sizeof primary;
@@ -86,11 +72,7 @@ int wmain() {
                 {40 + offset, 30 + offset, 440 + offset, 330 + offset}};
         }
         const std::wstring list = work + L"places.tvd";
-        platform::UniqueFile f(CreateFileW(list.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        const std::string bytes = launchlist::EncodeDataFile(rows, false, platform::ToAnsi).bytes;
-        DWORD written = 0;
-        WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        f.reset();
+        WriteBytes(list, launchlist::EncodeDataFile(rows, false, platform::ToAnsi).bytes);
 
         std::vector<double> delays;
         size_t missing = 0;
@@ -115,6 +97,5 @@ int wmain() {
                     entries, delays.size(), Median(delays), delays[delays.size() * 9 / 10], delays.back(),
                     missing > 0 ? " (some not placed)" : "");
     }
-    DestroyWindow(keepDesktop);
     return 0;
 }
