@@ -32,19 +32,19 @@ int XineramaQueryVersion(Display *display, int *major, int *minor) {
 /* The caller frees the answer with XFree, which is free. */
 XineramaScreenInfo *XineramaQueryScreens(Display *display, int *number) {
     enum { kMost = 8 };
-    const char *spec = getenv("TOLVANE_HEADS");
+    const char *layout = getenv("TOLVANE_HEADS");
     XineramaScreenInfo *heads = calloc(kMost, sizeof *heads);
     int count = 0, width, height, x, y, used;
     (void)display;
-    while (heads && spec && count < kMost && sscanf(spec, "%dx%d+%d+%d%n", &width, &height, &x, &y, &used) == 4) {
+    while (heads && layout && count < kMost && sscanf(layout, "%dx%d+%d+%d%n", &width, &height, &x, &y, &used) == 4) {
         heads[count].screen_number = count;
         heads[count].x_org = (short)x;
         heads[count].y_org = (short)y;
         heads[count].width = (short)width;
         heads[count].height = (short)height;
         ++count;
-        spec += used;
-        if (*spec == ',') ++spec;
+        layout += used;
+        if (*layout == ',') ++layout;
     }
     *number = count;
     return heads;

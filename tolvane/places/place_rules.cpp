@@ -2,7 +2,8 @@
 #include "tolvane/places/place_rules.h"
 
 #include <algorithm>
-#include <cwctype>
+
+#include "tolvane/paths/path_rules.h"
 
 namespace tolvane::places {
 namespace {
@@ -27,12 +28,6 @@ int32_t Scale(int32_t value, int from, int to) {
     // Rounded half away from zero, the same both ways.
     const int64_t scaled = int64_t{value} * to;
     return static_cast<int32_t>(scaled >= 0 ? (scaled + from / 2) / from : -((-scaled + from / 2) / from));
-}
-
-bool SameImage(const std::wstring& a, const std::wstring& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return std::towlower(x) == std::towlower(y);
-           });
 }
 
 // Moves a span into [low, high), shrinking it when it is longer.
@@ -112,7 +107,7 @@ std::optional<size_t> WindowOfStart(const std::vector<TopWindow>& windows, const
     }
     const bool handedOver = watch.process == 0 || watch.processEnded;
     if (!handedOver || watch.program.empty()) return std::nullopt;
-    const auto ofProgram = [&](const TopWindow& w) { return !w.image.empty() && SameImage(w.image, watch.program); };
+    const auto ofProgram = [&](const TopWindow& w) { return !w.image.empty() && paths::EqualIgnoringCase(w.image, watch.program); };
     if (auto fresh = find([&](const TopWindow& w) { return ofProgram(w) && !w.existedBefore; })) return fresh;
     if (watch.settled) return find(ofProgram);
     return std::nullopt;

@@ -62,7 +62,8 @@ struct StartWatch {
 // The window of the start among the windows shown now (the first that fits, topmost first):
 // a window of the started process; once that process is gone or was never given, a new window
 // of its program, and once settled, any window of its program (an instance that runs already
-// took the start). Nothing when none fits yet. Images are compared without case.
+// took the start). Nothing when none fits yet. Images are compared without case; the program is
+// given in its on-disk form, as the images are.
 std::optional<size_t> WindowOfStart(const std::vector<TopWindow>& windows, const StartWatch& watch);
 
 }  // namespace tolvane::places

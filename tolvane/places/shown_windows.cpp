@@ -65,9 +65,14 @@ std::wstring ImageOfProcess(DWORD process) {
     return image;
 }
 
-std::vector<ShownWindow> ShownWindows() {
+std::vector<HWND> ShownWindowHandles() {
     std::vector<HWND> handles;
     EnumWindows(AddWindow, reinterpret_cast<LPARAM>(&handles));
+    return handles;
+}
+
+std::vector<ShownWindow> ShownWindows() {
+    const std::vector<HWND> handles = ShownWindowHandles();
     std::map<DWORD, std::wstring> images;
     std::vector<ShownWindow> windows;
     windows.reserve(handles.size());

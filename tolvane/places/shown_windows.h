@@ -20,6 +20,8 @@ struct ShownWindow {
     std::wstring image;
 };
 std::vector<ShownWindow> ShownWindows();
+// The same windows without asking for their programs' paths.
+std::vector<HWND> ShownWindowHandles();
 
 // The path of a process's program; empty when it cannot be read.
 std::wstring ImageOfProcess(DWORD process);

@@ -1,9 +1,10 @@
 #include "tolvane/places/window_placer.h"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <mutex>
 
+#include "tolvane/paths/path_fs.h"
 #include "tolvane/places/monitors.h"
 #include "tolvane/places/place_rules.h"
 #include "tolvane/places/shown_windows.h"
@@ -36,9 +37,9 @@ struct WatchState {
 
 struct WindowPlacer::Shared {
     // Guards the list and each watch's stage; the rest of a watch is the thread's alone once it
-    // is added (a deque keeps it in place while others are added).
+    // is added, and stays where it is while others are added.
     std::mutex lock;
-    std::deque<WatchState> watches;
+    std::vector<std::shared_ptr<WatchState>> watches;
     bool stopping = false;
     platform::UniqueHandle wake{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
     platform::UniqueHandle idle{CreateEventW(nullptr, TRUE, TRUE, nullptr)};
@@ -70,29 +71,26 @@ WatchState::Stage LookFor(WatchState& watch, const std::vector<ShownWindow>& sho
 // One look for every waiting watch, without the lock while it asks the system (a window that
 // is slow to answer never holds the run adding a watch); true while some still wait.
 bool LookForAll(WindowPlacer::Shared& shared) {
-    size_t count = 0;
+    std::vector<std::shared_ptr<WatchState>> watches;
     {
         std::lock_guard<std::mutex> guard(shared.lock);
-        count = shared.watches.size();
+        watches = shared.watches;
     }
     // Only this thread changes a stage, so it reads them without the lock.
-    const auto waiting = [&](size_t i) { return shared.watches[i].stage == WatchState::Stage::Waiting; };
-    bool any = false;
-    for (size_t i = 0; i < count; ++i) any = any || waiting(i);
-    if (any) {
+    const auto waiting = [](const std::shared_ptr<WatchState>& w) { return w->stage == WatchState::Stage::Waiting; };
+    if (std::any_of(watches.begin(), watches.end(), waiting)) {
         const std::vector<ShownWindow> shown = ShownWindows();
         const std::vector<Monitor> monitors = CurrentMonitors();
         const ULONGLONG now = GetTickCount64();
-        for (size_t i = 0; i < count; ++i) {
-            if (!waiting(i)) continue;
-            const WatchState::Stage stage = LookFor(shared.watches[i], shown, monitors, now);
+        for (const std::shared_ptr<WatchState>& watch : watches) {
+            if (!waiting(watch)) continue;
+            const WatchState::Stage stage = LookFor(*watch, shown, monitors, now);
             std::lock_guard<std::mutex> guard(shared.lock);
-            shared.watches[i].stage = stage;
+            watch->stage = stage;
         }
     }
     std::lock_guard<std::mutex> guard(shared.lock);
-    for (size_t i = 0; i < shared.watches.size(); ++i)
-        if (waiting(i)) return true;
+    if (std::any_of(shared.watches.begin(), shared.watches.end(), waiting)) return true;
     SetEvent(shared.idle.get());
     return false;
 }
@@ -126,24 +124,21 @@ WindowPlacer::~WindowPlacer() {
     WaitForSingleObject(thread_.get(), kEndWaitMs);
 }
 
-WindowPlacer::Shown WindowPlacer::ShownNow() {
-    Shown handles;
-    for (const ShownWindow& window : ShownWindows()) handles.push_back(window.window);
-    return handles;
-}
+WindowPlacer::Shown WindowPlacer::ShownNow() { return ShownWindowHandles(); }
 
 size_t WindowPlacer::Watch(const launchlist::WindowPlace& place, platform::UniqueHandle process, std::wstring program,
                            Shown before) {
     size_t number = 0;
     {
+        auto watch = std::make_shared<WatchState>();
+        watch->place = place;
+        watch->processId = process ? GetProcessId(process.get()) : 0;
+        watch->process = std::move(process);
+        // In its on-disk form, as the system names a process's program.
+        watch->program = program.empty() ? program : paths::GetActualPathName(program);
+        watch->before = std::move(before);
+        watch->deadline = GetTickCount64() + place.LimitSeconds * 1000ULL;
         std::lock_guard<std::mutex> guard(shared_->lock);
-        WatchState watch;
-        watch.place = place;
-        watch.processId = process ? GetProcessId(process.get()) : 0;
-        watch.process = std::move(process);
-        watch.program = std::move(program);
-        watch.before = std::move(before);
-        watch.deadline = GetTickCount64() + place.LimitSeconds * 1000ULL;
         number = shared_->watches.size();
         shared_->watches.push_back(std::move(watch));
         ResetEvent(shared_->idle.get());
@@ -155,7 +150,7 @@ size_t WindowPlacer::Watch(const launchlist::WindowPlace& place, platform::Uniqu
             delete parameter;
             // Without a thread of its own, nothing is placed: each watch is named as not placed.
             std::lock_guard<std::mutex> guard(shared_->lock);
-            for (WatchState& watch : shared_->watches) watch.stage = WatchState::Stage::NotPlaced;
+            for (const std::shared_ptr<WatchState>& watch : shared_->watches) watch->stage = WatchState::Stage::NotPlaced;
             SetEvent(shared_->idle.get());
             return number;
         }
@@ -170,8 +165,9 @@ DWORD WindowPlacer::LongestWaitMs() const {
     std::lock_guard<std::mutex> guard(shared_->lock);
     const ULONGLONG now = GetTickCount64();
     ULONGLONG longest = 0;
-    for (const WatchState& watch : shared_->watches)
-        if (watch.stage == WatchState::Stage::Waiting && watch.deadline > now) longest = std::max(longest, watch.deadline - now);
+    for (const std::shared_ptr<WatchState>& watch : shared_->watches)
+        if (watch->stage == WatchState::Stage::Waiting && watch->deadline > now)
+            longest = std::max(longest, watch->deadline - now);
     return static_cast<DWORD>(longest);
 }
 
@@ -179,7 +175,7 @@ std::vector<size_t> WindowPlacer::NotPlaced() const {
     std::lock_guard<std::mutex> guard(shared_->lock);
     std::vector<size_t> numbers;
     for (size_t i = 0; i < shared_->watches.size(); ++i)
-        if (shared_->watches[i].stage != WatchState::Stage::Placed) numbers.push_back(i);
+        if (shared_->watches[i]->stage != WatchState::Stage::Placed) numbers.push_back(i);
     return numbers;
 }
 

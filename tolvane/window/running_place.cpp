@@ -16,9 +16,11 @@ std::optional<launchlist::WindowPlace> PlaceOfProgramWindow(const std::wstring& 
     if (program.empty()) return std::nullopt;
     const std::vector<DWORD> processes = startup::ProcessesOfProgram(program);
     if (processes.empty()) return std::nullopt;
-    for (const places::ShownWindow& shown : places::ShownWindows()) {
-        if (std::find(processes.begin(), processes.end(), shown.process) != processes.end())
-            return places::PlaceOfWindow(shown.window, places::CurrentMonitors());
+    for (HWND window : places::ShownWindowHandles()) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (std::find(processes.begin(), processes.end(), process) != processes.end())
+            return places::PlaceOfWindow(window, places::CurrentMonitors());
     }
     return std::nullopt;
 }
