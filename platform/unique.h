@@ -112,6 +112,27 @@ private:
     bool open_;
 };
 
+// A global memory block (a drop's, the clipboard's) locked for the owner's lifetime; its size
+// is the block's, which may be more than its maker wrote but never less.
+class LockedMemory {
+public:
+    explicit LockedMemory(HGLOBAL memory)
+        : memory_(memory), data_(memory != nullptr ? GlobalLock(memory) : nullptr),
+          size_(data_ != nullptr ? GlobalSize(memory) : 0) {}
+    ~LockedMemory() {
+        if (data_ != nullptr) GlobalUnlock(memory_);
+    }
+    LockedMemory(const LockedMemory&) = delete;
+    LockedMemory& operator=(const LockedMemory&) = delete;
+    const unsigned char* data() const { return static_cast<const unsigned char*>(data_); }
+    size_t size() const { return size_; }
+
+private:
+    HGLOBAL memory_;
+    void* data_;
+    size_t size_;
+};
+
 // The screen's DC for as long as the owner lives.
 class ScreenDC {
 public:

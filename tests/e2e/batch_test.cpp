@@ -880,6 +880,55 @@ TEST_F(Batch, F5RunsTheListFromTheEditorAndTheRowMenuRunsTheChosenRows) {
     EXPECT_TRUE(e2e::FindTopLevelWindows(0, L"#32770").empty()) << "nothing failed";
 }
 
+// A disabled window still receives messages: while its run goes (held here by its summary),
+// neither F5, a posted command, a key for the rows nor a hand-over reaches the list.
+TEST_F(Batch, WhileItsRunGoesTheEditorStartsNoSecondRunAndKeepsItsList) {
+    const std::wstring list = DataFile(L"running.tvd", {
+        {probe_, L"", L"once", launchlist::kNormal, launchlist::kRun},
+        {folder_ + L"NOSUCH.EXE", L"", L"", launchlist::kNormal, launchlist::kRun},
+    });
+    DataFile(L"handed.tvd", {{L"C:\\HANDED.EXE", L"", L"", launchlist::kNormal, launchlist::kStop}});
+    e2e::Program editor = e2e::Program::Start(L"TOLVANE.EXE", L"\"" + list + L"\"");
+    HWND window = e2e::WaitForMainWindow(editor.ProcessId(), kMainClass);
+    ASSERT_NE(window, nullptr);
+    HWND listView = FindWindowExW(window, nullptr, L"SysListView32", nullptr);
+    const auto pressF5 = [&] {
+        PostMessageW(listView, WM_KEYDOWN, VK_F5, 1);
+        PostMessageW(listView, WM_KEYUP, VK_F5, 0xC0000001);
+    };
+    const auto focusedRow = [&] { return SendMessageW(listView, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED); };
+    pressF5();
+    const auto summary = e2e::WaitForMessageBox(0);
+    ASSERT_TRUE(summary);
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
+
+    pressF5();
+    e2e::PostCommand(window, IDM_FILE_RUN);
+    e2e::PostCommand(window, IDM_POPUP_RUN);
+    e2e::PostCommand(window, IDM_POPUP_DELETE);
+    PostMessageW(listView, WM_KEYDOWN, VK_DELETE, 1);
+    PostMessageW(listView, WM_KEYDOWN, VK_SPACE, 1);
+    // Moving the focus is no change: seen, it shows that everything before it was handled.
+    PostMessageW(listView, WM_KEYDOWN, VK_END, 1);
+    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return focusedRow() == 1; }));
+    e2e::Program second = e2e::Program::Start(L"TOLVANE.EXE", L"\"handed.tvd\"", folder_);
+    ASSERT_TRUE(second.WaitForExit());
+    PostMessageW(listView, WM_KEYDOWN, VK_HOME, 1);
+    ASSERT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return focusedRow() == 0; }));
+    EXPECT_EQ(e2e::WindowText(window), L"running.tvd - Tolvane") << "the handed file waits for the run";
+    EXPECT_EQ(SendMessageW(listView, LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(e2e::FindTopLevelWindows(0, L"#32770").size(), 1u) << "one summary, of one run";
+
+    // The run ends with its summary; then the handed file opens, and nothing else was started.
+    ASSERT_TRUE(e2e::Press(summary->window, IDOK));
+    EXPECT_TRUE(e2e::PollUntil(e2e::kDefaultTimeoutMs, [&] { return e2e::WindowText(window) == L"handed.tvd - Tolvane"; }))
+        << testing::PrintToString(e2e::WindowText(window));
+    ASSERT_TRUE(e2e::WaitUntilAnswering(window));
+    ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
+    EXPECT_EQ(Records().size(), 1u) << "each entry started once";
+    EXPECT_TRUE(e2e::FindTopLevelWindows(0, L"#32770").empty());
+}
+
 TEST_F(Batch, AStartTheShellCannotTakeLeavesTheEditorAndItsListAlive) {
     // Names of this length ended Wine's shell, and with it the editor that ran them.
     const std::wstring bare = std::wstring(1100, L'a') + L".exe";

@@ -60,3 +60,71 @@ TEST(DropRules, RowsOfItemsAndShortcuts) {
     EXPECT_EQ(tolvane::window::EntryForShortcut(L"C:\\P\\a.exe", L"-x \"y z\"", L"C:\\W", 7),
               (launchlist::LaunchEntry{L"C:\\P\\a.exe", L"C:\\W", L"-x \"y z\"", launchlist::kMinimised, launchlist::kRun}));
 }
+
+namespace {
+
+// A drop's bytes: its header with the list's offset and wide flag, then the list as given.
+std::vector<unsigned char> DropBytes(uint32_t offset, bool wide, const std::vector<unsigned char>& list) {
+    std::vector<unsigned char> bytes(20, 0);
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(offset >> (8 * i));
+    bytes[16] = wide ? 1 : 0;
+    bytes.insert(bytes.end(), list.begin(), list.end());
+    return bytes;
+}
+
+std::vector<unsigned char> Utf16(const std::u16string& text) {
+    std::vector<unsigned char> bytes;
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<unsigned char>(c & 0xFF));
+        bytes.push_back(static_cast<unsigned char>(c >> 8));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST(DropRules, ADropIsReadOnlyWithinItsBytes) {
+    using namespace std::string_literals;
+    const std::u16string two = u"C:\\a.exe\0D:\\資料\\b.txt\0\0"s;
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        std::optional<std::vector<std::wstring>> names;  // nullopt: refused
+    };
+    std::vector<unsigned char> padded = DropBytes(24, true, {0, 0, 0, 0});
+    const std::vector<unsigned char> more = Utf16(u"x\0\0"s);
+    padded.insert(padded.end(), more.begin(), more.end());
+    const Case cases[] = {
+        {"two wide names", DropBytes(20, true, Utf16(two)), std::vector<std::wstring>{L"C:\\a.exe", L"D:\\資料\\b.txt"}},
+        {"no names", DropBytes(20, true, Utf16(std::u16string(1, u'\0'))), std::vector<std::wstring>{}},
+        {"the list further on", padded, std::vector<std::wstring>{L"x"}},
+        {"shorter than its header", std::vector<unsigned char>(19, 0), std::nullopt},
+        {"an offset into the header", DropBytes(8, true, Utf16(two)), std::nullopt},
+        {"an offset past the end", DropBytes(4000, true, Utf16(two)), std::nullopt},
+        {"an offset at the end", DropBytes(20, true, {}), std::nullopt},
+        {"no empty name at the end", DropBytes(20, true, Utf16(u"C:\\a.exe\0"s)), std::nullopt},
+        {"no NUL at all", DropBytes(20, true, Utf16(u"C:\\a.exe")), std::nullopt},
+        {"half a character at the end", DropBytes(20, true, {'a', 0, 0}), std::nullopt},
+        {"the offset's high byte lies", DropBytes(0x01000014, true, Utf16(two)), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<tolvane::window::DropNames> read = tolvane::window::ReadDropNames(c.bytes.data(), c.bytes.size());
+        ASSERT_EQ(read.has_value(), c.names.has_value());
+        if (!read) continue;
+        EXPECT_TRUE(read->wide);
+        EXPECT_EQ(read->wideNames, *c.names);
+    }
+}
+
+TEST(DropRules, AnAnsiDropKeepsItsBytesForTheCodePage) {
+    const std::vector<unsigned char> list{'C', ':', '\\', 0x8E, 0x91, 0x97, 0xBF, 0, 'b', 0, 0};
+    const std::vector<unsigned char> bytes = DropBytes(20, false, list);
+    const std::optional<tolvane::window::DropNames> read = tolvane::window::ReadDropNames(bytes.data(), bytes.size());
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->wide);
+    EXPECT_EQ(read->ansiNames, (std::vector<std::string>{"C:\\\x8E\x91\x97\xBF", "b"}));
+    const std::vector<unsigned char> cut = DropBytes(20, false, {'a', 0});
+    EXPECT_FALSE(tolvane::window::ReadDropNames(cut.data(), cut.size()));
+    EXPECT_FALSE(tolvane::window::ReadDropNames(nullptr, 0));
+}

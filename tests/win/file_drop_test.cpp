@@ -323,6 +323,51 @@ TEST_F(FileDrop, CtrlVAddsCopiedFilesAndPastesTextIntoAField) {
     EXPECT_EQ(form->list.Count(), 4u);
 }
 
+// A drop that another program made may lie about its list: its bytes are read within its size,
+// and a lying one is refused with a word, whether pasted or dropped; the list stays as it was.
+TEST_F(FileDrop, ADropThatLiesAboutItsListIsRefusedAndTheListKept) {
+    const std::wstring name = root_ + L"tool.exe";
+    struct Case {
+        const char* what;
+        DWORD offset;
+        bool terminated;  // the list ends in its empty name within the block
+    };
+    const Case cases[] = {
+        {"an offset far past the block", 0x7FFFFFF0, true},
+        {"an offset into the header", 4, true},
+        {"a list that never ends", sizeof(DROPFILES), false},
+    };
+    const std::wstring damaged =
+        L"貼り付けまたはドロップされたファイルの一覧が壊れているため、追加できませんでした。リストは変更されていません。";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Exactly as large as what is written, so that nothing after it ends the list by chance.
+        const auto make = [&] {
+            const std::wstring list = c.terminated ? name + L'\0' + L'\0' : name;
+            const size_t size = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+            auto* bytes = static_cast<BYTE*>(GlobalLock(memory));
+            DROPFILES header{};
+            header.pFiles = c.offset;
+            header.fWide = TRUE;
+            std::memcpy(bytes, &header, sizeof header);
+            std::memcpy(bytes + sizeof header, list.data(), list.size() * sizeof(wchar_t));
+            GlobalUnlock(memory);
+            return memory;
+        };
+        const std::vector<LaunchEntry> before = form->list.Entries();
+        testsupport::RecordedPrompts prompts;
+        PutOnClipboard(form->hwnd, CF_HDROP, make());
+        CtrlV(List());
+        PostMessageW(form->hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(make()), 0);
+        Pump();
+        ASSERT_EQ(prompts.boxes.size(), 2u);
+        for (const platform::MessageBoxCall& box : prompts.boxes) EXPECT_EQ(box.text, damaged);
+        EXPECT_EQ(form->list.Entries(), before);
+        EXPECT_FALSE(form->list.ListChanged);
+    }
+}
+
 TEST_F(FileDrop, CaptionFollowsEditSaveNewAndOpen) {
     const std::wstring saved = root_ + L"保存 & list.tvd";
     platform::SetFileDialogAnswerer([&](const platform::FileDialogCall&) -> std::optional<std::wstring> { return saved; });

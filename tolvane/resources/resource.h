@@ -168,6 +168,8 @@
 #define IDS_START_NOT_PLACED 1240
 #define IDS_NOT_PLACED 1241
 #define IDS_PROGRESS_WAIT_PLACE 1242
+// A drop or a pasted file list that lies about its own bytes.
+#define IDS_DAMAGED_DROP 1270
 
 // Menu commands.
 #define IDM_FILE_NEW 2001

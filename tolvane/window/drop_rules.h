@@ -13,6 +13,18 @@ namespace tolvane::window {
 
 enum class DroppedKind { DataFile, Shortcut, Other };
 
+// The names a drop holds (DROPFILES: the offset of its list at 0, the wide flag at 16, then
+// NUL-ended names up to an empty one), in UTF-16 or in the ANSI code page as the flag says.
+struct DropNames {
+    bool wide = true;
+    std::vector<std::wstring> wideNames;
+    std::vector<std::string> ansiNames;
+};
+
+// Reads the drop's bytes; nullopt when its offset or its list does not lie within them (a drop
+// from another program, say on the clipboard, is as its maker wrote it).
+std::optional<DropNames> ReadDropNames(const unsigned char* data, size_t size);
+
 // By the name's extension (".tvd", ".lnk", any case); a folder is always Other.
 DroppedKind KindOfDropped(const std::wstring& path, bool isFolder);
 

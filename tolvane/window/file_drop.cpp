@@ -3,10 +3,12 @@
 #include <optional>
 #include <utility>
 
-#include "platform/grow_buffer.h"
+#include "platform/ansi.h"
+#include "platform/prompts.h"
 #include "platform/unique.h"
 #include "tolvane/window/file_commands.h"
 #include "tolvane/paths/path_fs.h"
+#include "tolvane/resources/resource.h"
 #include "tolvane/shell/shortcut.h"
 #include "tolvane/window/drop_rules.h"
 #include "tolvane/window/list_editing.h"
@@ -14,16 +16,15 @@
 namespace tolvane::window {
 namespace {
 
-std::vector<std::wstring> DroppedPaths(HDROP drop) {
+// The drop's names, read against the size of its memory: one made by another program may lie
+// about where its list is or where it ends. nullopt for such a drop.
+std::optional<std::vector<std::wstring>> DroppedPaths(HGLOBAL drop) {
+    const platform::LockedMemory memory(drop);
+    std::optional<DropNames> names = ReadDropNames(memory.data(), memory.size());
+    if (!names) return std::nullopt;
+    if (names->wide) return std::move(names->wideNames);
     std::vector<std::wstring> paths;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        // Room for the length it gives and one more, so that the whole name is seen to fit.
-        const size_t size = DragQueryFileW(drop, i, nullptr, 0) + 2;
-        const auto name = [&](wchar_t* buffer, DWORD room) { return DragQueryFileW(drop, i, buffer, room); };
-        std::optional<std::wstring> path = platform::GrowBuffer(platform::TooSmall::Cuts, size, name);
-        if (path && !path->empty()) paths.push_back(std::move(*path));
-    }
+    for (const std::string& name : names->ansiNames) paths.push_back(platform::FromAnsi(name));
     return paths;
 }
 
@@ -57,15 +58,28 @@ void AddDroppedFiles(FrmMain& form, const std::vector<std::wstring>& files) {
     AddEntries(form, std::move(entries));
 }
 
+namespace {
+
+void AddDroppedOrRefuse(FrmMain& form, const std::optional<std::vector<std::wstring>>& files) {
+    if (files) {
+        AddDroppedFiles(form, *files);
+    } else {
+        platform::ShowTextMessage(form.hwnd, IDS_DAMAGED_DROP, MB_OK | MB_ICONERROR);
+    }
+}
+
+}  // namespace
+
 void AcceptDroppedFiles(FrmMain& form) { DragAcceptFiles(form.hwnd, TRUE); }
 
 void frmMain_DropFiles(FrmMain& form, HDROP drop) {
-    std::vector<std::wstring> files;
+    std::optional<std::vector<std::wstring>> files;
     {
         const platform::UniqueDrop owned(drop);
+        if (form.runGoing) return;  // the list is not changed under a run from the editor
         files = DroppedPaths(drop);
     }
-    AddDroppedFiles(form, files);
+    AddDroppedOrRefuse(form, files);
 }
 
 void mnuEditPaste_Click(FrmMain& form) {
@@ -73,14 +87,16 @@ void mnuEditPaste_Click(FrmMain& form) {
         SendMessageW(GetFocus(), WM_PASTE, 0, 0);
         return;
     }
-    std::vector<std::wstring> files;
+    std::optional<std::vector<std::wstring>> files;
     {
         // The clipboard's own drop: read while it is open, and never released here.
         const platform::OpenedClipboard clipboard(form.hwnd);
         if (!clipboard) return;
-        if (HANDLE data = GetClipboardData(CF_HDROP)) files = DroppedPaths(static_cast<HDROP>(data));
+        HANDLE data = GetClipboardData(CF_HDROP);
+        if (data == nullptr) return;
+        files = DroppedPaths(static_cast<HGLOBAL>(data));
     }
-    AddDroppedFiles(form, files);
+    AddDroppedOrRefuse(form, files);
 }
 
 }  // namespace tolvane::window

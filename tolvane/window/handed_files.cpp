@@ -40,8 +40,9 @@ LRESULT ReceiveHandOver(FrmMain& form, const COPYDATASTRUCT& data) {
 
 void OpenHandedFiles(FrmMain& form, bool comeForward) {
     if (comeForward) ComeForward(form);
-    // A modal window (a question, the file dialog) owns the list until it closes.
-    if (!IsWindowEnabled(form.hwnd)) {
+    // A modal window (a question, the file dialog) or a run from the editor owns the list
+    // until it ends.
+    if (form.runGoing || !IsWindowEnabled(form.hwnd)) {
         SetTimer(form.hwnd, kHandOverTimer, kModalPollMs, nullptr);
         return;
     }

@@ -1,5 +1,8 @@
 #include "tolvane/window/main_commands.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "tolvane/window/capture_commands.h"
 #include "tolvane/window/file_commands.h"
 #include "tolvane/window/recent_files.h"
@@ -60,20 +63,25 @@ void mnuFileExit_Click(FrmMain& form) {
 }
 
 bool HandleMainCommand(FrmMain& form, WORD id) {
-    if (id >= IDM_VIEW_SORT_PATH && id <= IDM_VIEW_SORT_RUN_STATE) {
+    const bool sort = id >= IDM_VIEW_SORT_PATH && id <= IDM_VIEW_SORT_RUN_STATE;
+    const bool recent = id >= IDM_FILE_RECENT_1 && id <= IDM_FILE_RECENT_4;
+    const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                      [id](const Command& c) { return c.id == id; });
+    if (!sort && !recent && command == std::end(kCommands)) return false;
+    // The window is disabled during its run, but a command may still come as a message: none
+    // may start a second run or change the list under the running one.
+    if (form.runGoing) {
+        MessageBeep(MB_OK);
+        return true;
+    }
+    if (sort) {
         mnuViewSort_Click(form, id - IDM_VIEW_SORT_PATH);
-        return true;
-    }
-    if (id >= IDM_FILE_RECENT_1 && id <= IDM_FILE_RECENT_4) {
+    } else if (recent) {
         mnuFileRecent_Click(form, id - IDM_FILE_RECENT_1);
-        return true;
+    } else {
+        command->handler(form);
     }
-    for (const Command& command : kCommands) {
-        if (command.id != id) continue;
-        command.handler(form);
-        return true;
-    }
-    return false;
+    return true;
 }
 
 }  // namespace tolvane::window

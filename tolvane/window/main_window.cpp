@@ -54,7 +54,7 @@ MessageResult OnNotify(FrmMain& form, HWND, WPARAM, LPARAM lParam) {
 // own key (LVN_KEYDOWN), so its release must not open the menu again. From the keyboard the menu
 // opens at the focused row, not where the mouse is.
 MessageResult OnContextMenu(FrmMain& form, HWND, WPARAM wParam, LPARAM lParam) {
-    if (reinterpret_cast<HWND>(wParam) != form.Control(Control::lvwPracSoft)) return kHandled;
+    if (reinterpret_cast<HWND>(wParam) != form.Control(Control::lvwPracSoft) || form.runGoing) return kHandled;
     if (lParam == -1 && GetKeyState(VK_F10) >= 0) return kHandled;
     ShowListMenu(form, lParam == -1 ? RowMenuPoint(form) : POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     return kHandled;

@@ -40,15 +40,23 @@ private:
 };
 
 // The editor takes no input while its run goes on, as under a modal box, but keeps painting.
-class DisabledWhileRunning {
+// Disabling stops the mouse and keyboard; the flag also stops what comes as a message (a posted
+// command, a key sent to the list, a hand-over), which a disabled window still receives.
+class RunGoing {
 public:
-    explicit DisabledWhileRunning(HWND window) : window_(window) { EnableWindow(window_, FALSE); }
-    ~DisabledWhileRunning() { EnableWindow(window_, TRUE); }
-    DisabledWhileRunning(const DisabledWhileRunning&) = delete;
-    DisabledWhileRunning& operator=(const DisabledWhileRunning&) = delete;
+    explicit RunGoing(FrmMain& form) : form_(form) {
+        form_.runGoing = true;
+        EnableWindow(form_.hwnd, FALSE);
+    }
+    ~RunGoing() {
+        form_.runGoing = false;
+        EnableWindow(form_.hwnd, TRUE);
+    }
+    RunGoing(const RunGoing&) = delete;
+    RunGoing& operator=(const RunGoing&) = delete;
 
 private:
-    HWND window_;
+    FrmMain& form_;
 };
 
 std::wstring& RunProgram() {
@@ -104,7 +112,7 @@ std::optional<DWORD> WaitForRun(HANDLE process) {
 // start (the shell's code under Wine has been seen to crash on long names) then ends that run,
 // never the editor and its unsaved list. The run shows its own progress and summary.
 void RunFromEditor(FrmMain& form, std::vector<launchlist::LaunchEntry> rows, bool chosen, unsigned firstDelaySeconds) {
-    if (rows.empty()) return;
+    if (rows.empty() || form.runGoing) return;
     const platform::WaitCursor wait;
     launchlist::LaunchList copy;
     // Chosen rows run whatever their run state: the user chose them.
@@ -125,7 +133,7 @@ void RunFromEditor(FrmMain& form, std::vector<launchlist::LaunchEntry> rows, boo
     }
     std::optional<DWORD> code;
     {
-        const DisabledWhileRunning disabled(form.hwnd);
+        const RunGoing going(form);
         code = WaitForRun(process->get());
     }
     // A run ends with the count of what failed, or one of its own codes; anything else is a
