@@ -168,6 +168,9 @@
 #define IDS_START_NOT_PLACED 1240
 #define IDS_NOT_PLACED 1241
 #define IDS_PROGRESS_WAIT_PLACE 1242
+// A shortcut entry that leads back to itself or through too many shortcuts.
+#define IDS_START_SHORTCUT_LOOP 1260
+#define IDS_START_SHORTCUT_CHAIN 1261
 
 // Menu commands.
 #define IDM_FILE_NEW 2001
