@@ -1480,3 +1480,30 @@ TEST_F(BatchEntries, AListThatStartsItselfThroughAScriptOrAShortcutStopsAfterOne
         EXPECT_TRUE(e2e::FindTopLevelWindows(0, L"#32770").empty()) << "no third level";
     }
 }
+
+// A shortcut that points at itself, or two that point at each other: the shell would follow them
+// until its stack overflows and the run would end without its summary. Each is named with its
+// reason, counted as a failure, and the entries after them start.
+TEST_F(BatchEntries, AShortcutThatLeadsBackToItselfIsNamedAndTheRunGoesOn) {
+    const std::wstring self = Shortcut(lists_ + L"self.lnk", lists_ + L"self.lnk", L"", L"");
+    const std::wstring first = Shortcut(lists_ + L"first.lnk", lists_ + L"second.lnk", L"", L"");
+    Shortcut(lists_ + L"second.lnk", first, L"", L"");
+    const std::wstring list = DataFile(L"lists\\list.tvd", {{self, L"", L""}, {first, L"", L""}, {probe_, L"", L"after"}});
+    e2e::Program tolvane = e2e::Program::Start(L"TOLVANE.EXE", L"-p \"" + list + L"\"");
+    const auto shown = e2e::WaitForMessageBox(tolvane.ProcessId());
+    ASSERT_TRUE(shown) << "no summary";
+    ASSERT_TRUE(e2e::WaitForProbeRecords(log_, 1));
+    const auto reason = [](const std::wstring& back) {
+        return L"ショートカットのリンク先をたどると " + back + L" に戻るため起動しませんでした。";
+    };
+    EXPECT_EQ(shown->text, L"次の項目を起動できませんでした。\n\n" + self + L"\n" + reason(self) + L"\n\n" + first + L"\n" +
+                               reason(first));
+    ASSERT_TRUE(e2e::Press(shown->window, IDOK));
+    DWORD code = 99;
+    ASSERT_TRUE(tolvane.WaitForExit(e2e::kDefaultTimeoutMs, &code));
+    EXPECT_EQ(code, 2u) << "the number of entries marked to run that did not start";
+    ASSERT_TRUE(e2e::WaitUntilNoProcessIn(folder_));
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(EndsWith(records[0].commandLine, L" after"));
+}

@@ -6,6 +6,7 @@
 
 #include "tolvane/startup/start_rules.h"
 
+namespace paths = tolvane::paths;
 namespace startup = tolvane::startup;
 using startup::EntryTarget;
 using startup::StartDecision;
@@ -119,6 +120,25 @@ TEST(StartRules, EachKindOfEntryStartsItsOwnWay) {
         w.folderMissing = true;
         cases.push_back({"wildcards and folder missing: the wildcards first", w, L"", Refusal(StartRefusal::Wildcards)});
     }
+    {
+        // A shortcut that leads back to itself, or through too many shortcuts, never reaches the
+        // shell, which would follow it until its stack overflows; it says so before the folder.
+        StartFacts f = PathFacts(L"C:\\links\\self.lnk", TargetFound::File);
+        cases.push_back({"shortcut to a program", f, L"", Start(f.reached, L"", L"", false, true)});
+        f.shortcuts = {paths::ShortcutChain::Loops, L"C:\\links\\self.lnk"};
+        cases.push_back({"shortcut loop", f, L"", Refusal(StartRefusal::ShortcutLoop)});
+        f.folderMissing = true;
+        cases.push_back({"shortcut loop and folder missing: the loop first", f, L"", Refusal(StartRefusal::ShortcutLoop)});
+        f.folderMissing = false;
+        f.shortcuts = {paths::ShortcutChain::TooLong, L"C:\\links\\9.lnk"};
+        cases.push_back({"shortcut chain too long", f, L"", Refusal(StartRefusal::ShortcutChainTooLong)});
+        StartFacts bare = PathFacts(L"C:\\List\\self.lnk", TargetFound::Nothing);
+        bare.target.bareName = true;
+        bare.expanded = L"self.lnk";
+        bare.searchedProgram = L"C:\\OnPath\\self.lnk";
+        bare.shortcuts = {paths::ShortcutChain::Loops, bare.searchedProgram};
+        cases.push_back({"bare name found as a shortcut loop", bare, L"", Refusal(StartRefusal::ShortcutLoop)});
+    }
     for (const Case& c : cases) {
         EXPECT_EQ(startup::DecideStart(c.facts, c.arguments), c.expected) << c.name;
     }
@@ -134,6 +154,9 @@ TEST(StartRules, OnlyADocumentAsksForItsAssociationAndOnlyAMissingBareNameIsSear
     StartFacts bareThere = bare;
     bareThere.found = TargetFound::File;
     StartFacts url = Of(EntryTarget::Kind::Url, L"https://a.txt");
+    StartFacts shortcutLoop = PathFacts(L"C:\\self.lnk", TargetFound::File);
+    shortcutLoop.shortcuts.kind = paths::ShortcutChain::Loops;
+    EXPECT_FALSE(startup::NeedsAssociation(shortcutLoop)) << "the shell's lookup may follow the shortcut too";
     EXPECT_FALSE(startup::NeedsAssociation(program));
     EXPECT_FALSE(startup::NeedsAssociation(command));
     EXPECT_TRUE(startup::NeedsAssociation(document));

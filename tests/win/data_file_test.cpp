@@ -535,3 +535,61 @@ TEST_F(DataFile, ASaveOnAFullDiskLeavesTheOldFileWhole) {
     } while (FindNextFileW(find.get(), &data));
     EXPECT_EQ(files, std::size(cases) + 2);
 }
+
+// A save cut short (the program killed while it wrote) leaves its file beside the list; the next
+// save or open of that list removes it, and nothing of another list or of another name.
+TEST_F(DataFile, ASavesLeftoversGoOnTheListsNextSaveOrOpen) {
+    const std::vector<std::wstring> leftovers = {L"~list.tvd.0123abcd.tmp", L"~LIST.TVD.89abcdef.tmp"};
+    const std::vector<std::wstring> others = {
+        L"~other.tvd.0123abcd.tmp", L"~list.tvd.0123abc.tmp", L"~list.tvd.0123abcd.bak",
+        L"~list.tvd.0123wxyz.tmp",  L"list.tvd.0123abcd.tmp",  L"~list.tvd.tmp",
+    };
+    using Step = bool (*)(const std::wstring& list);
+    const struct {
+        const char* name;
+        Step step;
+    } steps[] = {
+        {"save", [](const std::wstring& list) { return launchlist::WriteDataFile(list, ListOf({kWorkedRow}), false, nullptr); }},
+        {"open",
+         [](const std::wstring& list) {
+             LaunchList read;
+             return launchlist::ReadDataFile(list, read, nullptr) && read.Entries() == std::vector<LaunchEntry>{kWorkedRow};
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        WriteBytes(Path(L"list.tvd"), kWorkedExample);
+        for (const std::wstring& name : leftovers) WriteBytes(Path(name), "cut short");
+        for (const std::wstring& name : others) WriteBytes(Path(name), "someone else's");
+        testsupport::RecordedPrompts prompts;
+        ASSERT_TRUE(step.step(Path(L"list.tvd")));
+        EXPECT_TRUE(prompts.boxes.empty());
+        for (const std::wstring& name : leftovers)
+            EXPECT_EQ(GetFileAttributesW(Path(name).c_str()), INVALID_FILE_ATTRIBUTES) << testing::PrintToString(name);
+        for (const std::wstring& name : others) EXPECT_EQ(ReadBytes(Path(name)), "someone else's") << testing::PrintToString(name);
+        EXPECT_EQ(ReadBytes(Path(L"list.tvd")), kWorkedExample);
+        EXPECT_EQ(Files().size(), others.size() + 1);
+    }
+}
+
+// Another program's save of the same list still writes its file: held as a save holds it, it
+// stays through a save and an open, which go on as if it were not there; once let go, it goes.
+TEST_F(DataFile, ATemporaryFileASaveStillWritesStays) {
+    WriteBytes(Path(L"list.tvd"), kWorkedExample);
+    const std::wstring busy = Path(L"~list.tvd.0badf00d.tmp");
+    platform::UniqueFile writer(
+        CreateFileW(busy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(writer);
+    testsupport::RecordedPrompts prompts;
+    ASSERT_TRUE(launchlist::WriteDataFile(Path(L"list.tvd"), ListOf({kWorkedRow, kWorkedRow}), false, nullptr));
+    EXPECT_NE(GetFileAttributesW(busy.c_str()), INVALID_FILE_ATTRIBUTES) << "taken from the save that writes it";
+    LaunchList read;
+    ASSERT_TRUE(launchlist::ReadDataFile(Path(L"list.tvd"), read, nullptr));
+    EXPECT_EQ(read.Entries(), (std::vector<LaunchEntry>{kWorkedRow, kWorkedRow}));
+    EXPECT_NE(GetFileAttributesW(busy.c_str()), INVALID_FILE_ATTRIBUTES) << "taken from the save that writes it";
+    EXPECT_TRUE(prompts.boxes.empty());
+    writer.reset();
+    ASSERT_TRUE(launchlist::WriteDataFile(Path(L"list.tvd"), ListOf({kWorkedRow}), false, nullptr));
+    EXPECT_EQ(GetFileAttributesW(busy.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Files(), std::vector<std::wstring>{L"list.tvd"});
+}

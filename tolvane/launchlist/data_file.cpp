@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "platform/unique.h"
 #include "tolvane/launchlist/data_file_codec.h"
+#include "tolvane/launchlist/temp_file_rules.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
@@ -176,20 +177,35 @@ DWORD WriteInPlace(const std::wstring& target, bool exists, const std::string& b
     return error;
 }
 
-// A file beside the target, new, that no one else uses: its name holds the target's.
+// A file beside the target, new, that no one else uses: its name holds the target's. It is held
+// without sharing while it is written, so a later save's removal of leftovers cannot take it.
 platform::UniqueFile CreateTempBeside(const std::wstring& target, std::wstring& name) {
     const std::wstring folder = paths::GetFolderPart(target);
-    const std::wstring base = L"~" + paths::GetFileNamePart(target) + L".";
+    const std::wstring list = paths::GetFileNamePart(target);
     const DWORD seed = GetTickCount() ^ GetCurrentProcessId();
     for (DWORD attempt = 0; attempt < 16; ++attempt) {
-        wchar_t hex[16];
-        wsprintfW(hex, L"%08lx", seed + attempt);
-        name = folder + base + hex + L".tmp";
+        name = folder + TempFileName(list, seed + attempt);
         platform::UniqueFile file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
     return platform::UniqueFile();
+}
+
+// Removes the files that saves of the target cut short left beside it (TempFileName's names for
+// it, nothing else). A save still writing its file holds it without sharing, so the removal
+// fails and the file stays; any failure is left as it is.
+void RemoveLeftoverTemps(const std::wstring& target) {
+    const std::wstring folder = paths::GetFolderPart(target);
+    const std::wstring list = paths::GetFileNamePart(target);
+    WIN32_FIND_DATAW found;
+    const platform::UniqueFind find(FindFirstFileExW((folder + L"~*.tmp").c_str(), FindExInfoBasic, &found,
+                                                     FindExSearchNameMatch, nullptr, 0));
+    if (!find) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTempFileOf(found.cFileName, list))
+            DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(find.get(), &found));
 }
 
 // How a save through a file beside the target ended.
@@ -233,6 +249,7 @@ constexpr DWORD kKeptAttributes =
 DWORD SaveBytes(const std::wstring& path, const std::string& bytes) {
     const std::wstring target = SaveTarget(path);
     if (target.empty()) return ERROR_INVALID_NAME;
+    RemoveLeftoverTemps(target);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists) {
@@ -290,6 +307,8 @@ bool ReadDataFile(const std::wstring& path, LaunchList& list, platform::MessageO
         RestoreDefaultPointer();
         return false;
     }
+    // Beside the file the list's saves write, which for a link is the file it points to.
+    if (const std::wstring target = SaveTarget(path); !target.empty()) RemoveLeftoverTemps(target);
     // Version 110 is this program's own; every other newer one is asked about.
     if (contents->header.version > kFormatVersion && contents->header.version != kExtendedFormatVersion &&
         platform::ShowTextMessage(owner.get(), IDS_NEWER_VERSION, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDYES) {

@@ -170,6 +170,9 @@
 #define IDS_PROGRESS_WAIT_PLACE 1242
 // A drop or a pasted file list that lies about its own bytes.
 #define IDS_DAMAGED_DROP 1270
+// A shortcut entry that leads back to itself or through too many shortcuts.
+#define IDS_START_SHORTCUT_LOOP 1260
+#define IDS_START_SHORTCUT_CHAIN 1261
 
 // Menu commands.
 #define IDM_FILE_NEW 2001

@@ -6,26 +6,20 @@
 #include <optional>
 #include <string>
 
+#include "tolvane/paths/shortcut_file.h"
+
 namespace tolvane::shell {
 
 // The text before the last period of the name; empty when the name has no period.
 std::wstring StripExtension(const std::wstring& name);
 
-struct ShortcutTarget {
-    std::wstring path;
-    std::wstring arguments;
-    std::wstring workingFolder;
-    int showCommand = SW_SHOWNORMAL;
-};
+// Read below the start-up, which follows shortcuts before it starts one.
+using paths::ReadShortcut;
+using paths::ShortcutTarget;
 
 // Writes a shortcut file at linkPath (replacing a file there) that starts the target with its
 // show command. S_OK, or the HRESULT of the first step that failed.
 HRESULT CreateShortcut(const std::wstring& linkPath, const ShortcutTarget& target);
-
-// What the shortcut file starts, as it stores it: nothing is resolved or searched for. The
-// path is empty for a shortcut to something that is no file (a virtual folder); nullopt when
-// the file cannot be read as a shortcut.
-std::optional<ShortcutTarget> ReadShortcut(const std::wstring& linkPath);
 
 // What a shortcut that runs the data file in batch mode starts: the program, "-p", a blank and
 // the file as given (the batch grammar reads the rest of the line as the name, blanks and all),

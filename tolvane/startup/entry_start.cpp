@@ -12,6 +12,8 @@
 #include "platform/text.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
+#include "tolvane/paths/shortcut_chain_rules.h"
+#include "tolvane/paths/shortcut_file.h"
 #include "tolvane/resources/resource.h"
 
 namespace tolvane::startup {
@@ -72,6 +74,11 @@ TargetFound Found(paths::PathKind kind) {
     return TargetFound::Nothing;
 }
 
+// A shortcut the start reaches is followed to where it leads before the shell sees it.
+void FollowShortcutsOf(const std::wstring& file, StartFacts& facts) {
+    if (paths::IsShortcutFile(file)) facts.shortcuts = paths::FollowShortcuts(file, paths::ShortcutTargetPath);
+}
+
 // What the file system and the shell say of the entry, asked in the order the decision needs
 // them; the working folder is made whole (and native) as the start takes it.
 StartFacts GatherFacts(const std::wstring& verb, const std::wstring& path, std::wstring& workingFolder,
@@ -87,6 +94,7 @@ StartFacts GatherFacts(const std::wstring& verb, const std::wstring& path, std::
         workingFolder = paths::NativeSystemFolder(workingFolder);
         facts.reached = paths::NativeSystemFile(facts.whole);
         facts.found = Found(paths::KindOfPath(facts.reached));
+        if (facts.found == TargetFound::File) FollowShortcutsOf(facts.reached, facts);
     }
     if (NeedsAssociation(facts)) {
         facts.associatedProgram = AssociatedProgram(facts.reached, workingFolder, verb);
@@ -95,14 +103,21 @@ StartFacts GatherFacts(const std::wstring& verb, const std::wstring& path, std::
             facts.programIsTheFile = paths::GetActualPathName(facts.associatedProgram) == facts.storedPath;
         }
     }
-    if (NeedsBareNameSearch(facts)) facts.searchedProgram = paths::FindBareName(facts.expanded);
+    if (NeedsBareNameSearch(facts)) {
+        facts.searchedProgram = paths::FindBareName(facts.expanded);
+        FollowShortcutsOf(facts.searchedProgram, facts);
+    }
     facts.folderMissing =
         !facts.target.folder.empty() && !paths::PathExists(workingFolder, paths::PathWanted::Folder);
     return facts;
 }
 
-std::wstring RefusalText(StartRefusal why) {
+std::wstring RefusalText(StartRefusal why, const paths::ShortcutChainEnd& shortcuts) {
     switch (why) {
+        case StartRefusal::ShortcutLoop:
+            return platform::LoadText(IDS_START_SHORTCUT_LOOP, {shortcuts.path});
+        case StartRefusal::ShortcutChainTooLong:
+            return platform::LoadText(IDS_START_SHORTCUT_CHAIN, {std::to_wstring(paths::kMaxShortcutChain)});
         case StartRefusal::TooLong:
             return platform::LoadText(IDS_START_TOO_LONG, {std::to_wstring(kMaxShellText)});
         case StartRefusal::Wildcards:
@@ -148,9 +163,10 @@ std::optional<std::wstring> RefusalReason(DWORD error, const std::wstring& file)
 StartPlan PlanEntry(const std::wstring& verb, const std::wstring& path, std::wstring& workingFolder,
                     const std::wstring& arguments, const std::wstring& listFolder) {
     StartPlan plan;
-    plan.decision = DecideStart(GatherFacts(verb, path, workingFolder, listFolder), arguments);
+    const StartFacts facts = GatherFacts(verb, path, workingFolder, listFolder);
+    plan.decision = DecideStart(facts, arguments);
     if (plan.decision.refusal != StartRefusal::None) {
-        plan.refusal = RefusalText(plan.decision.refusal);
+        plan.refusal = RefusalText(plan.decision.refusal, facts.shortcuts);
     } else if (plan.decision.fileIsProgramPath) {
         plan.decision.file = StartablePath(plan.decision.file);
     }

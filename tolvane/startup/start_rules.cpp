@@ -49,6 +49,14 @@ StartDecision StartFile(const StartFacts& facts, const std::wstring& arguments) 
 }
 
 StartDecision DecidePath(const StartFacts& facts, const std::wstring& arguments) {
+    switch (facts.shortcuts.kind) {
+        case paths::ShortcutChain::Loops:
+            return Refused(StartRefusal::ShortcutLoop);
+        case paths::ShortcutChain::TooLong:
+            return Refused(StartRefusal::ShortcutChainTooLong);
+        case paths::ShortcutChain::Ends:
+            break;
+    }
     switch (facts.found) {
         case TargetFound::Folder:
             return Open(facts.reached, arguments);
@@ -71,7 +79,7 @@ StartDecision DecidePath(const StartFacts& facts, const std::wstring& arguments)
 
 bool NeedsAssociation(const StartFacts& facts) {
     return facts.target.kind == EntryTarget::Kind::Path && facts.found == TargetFound::File &&
-           !paths::IsProgramFile(facts.reached);
+           !paths::IsProgramFile(facts.reached) && facts.shortcuts.kind == paths::ShortcutChain::Ends;
 }
 
 bool NeedsBareNameSearch(const StartFacts& facts) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "tolvane/paths/shortcut_chain_rules.h"
 #include "tolvane/startup/launch_rules.h"
 
 namespace tolvane::startup {
@@ -37,12 +38,15 @@ struct StartFacts {
     std::wstring storedPath;
     // A bare name the disk lacks: the program the search path or App Paths name (empty: none).
     std::wstring searchedProgram;
+    // Where the file found (or the bare name's) leads through shortcuts; the shell follows a
+    // loop until its stack overflows.
+    paths::ShortcutChainEnd shortcuts;
 };
 
 bool NeedsAssociation(const StartFacts& facts);
 bool NeedsBareNameSearch(const StartFacts& facts);
 
-enum class StartRefusal { None, TooLong, Wildcards, FileMissing, FolderMissing };
+enum class StartRefusal { None, TooLong, Wildcards, FileMissing, FolderMissing, ShortcutLoop, ShortcutChainTooLong };
 
 // What the shell is asked to start, or why nothing starts.
 struct StartDecision {
