@@ -68,6 +68,22 @@ LSTATUS DeleteOpenKey(HKEY key) {
     return static_cast<LSTATUS>(toError(deleteKey(key)));
 }
 
+// Opens every key below as the deletion will, without changing anything. A subkey gone since it
+// was listed has nothing left to refuse.
+LSTATUS CheckOpenTree(HKEY key) {
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD length = 256;
+        LSTATUS status = RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
+        if (status != ERROR_SUCCESS) return status;
+        UniqueKey child;
+        status = OpenKeyItself(key, std::wstring(name, length), kDeleteAccess, child);
+        if (status == ERROR_SUCCESS) status = CheckOpenTree(child.get());
+        if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return status;
+    }
+}
+
 // Every key is opened as itself, so a link shows no subkeys of its own and goes alone.
 LSTATUS DeleteOpenTree(HKEY key) {
     for (;;) {
@@ -88,9 +104,17 @@ LSTATUS DeleteOpenTree(HKEY key) {
 
 }  // namespace
 
-LSTATUS DeleteTree(HKEY root, const std::wstring& path) {
+LSTATUS CheckTreeDeletable(HKEY root, const std::wstring& path) {
     UniqueKey key;
     const LSTATUS status = OpenKeyItself(root, path, kDeleteAccess, key);
+    return status == ERROR_SUCCESS ? CheckOpenTree(key.get()) : status;
+}
+
+LSTATUS DeleteTree(HKEY root, const std::wstring& path) {
+    UniqueKey key;
+    LSTATUS status = OpenKeyItself(root, path, kDeleteAccess, key);
+    // All or nothing: a tree half gone is worse than one left whole with the reason.
+    if (status == ERROR_SUCCESS) status = CheckOpenTree(key.get());
     if (status != ERROR_SUCCESS) return status;
     return DeleteOpenTree(key.get());
 }

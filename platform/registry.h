@@ -17,8 +17,13 @@ std::optional<std::wstring> ReadStringValue(HKEY key, const std::wstring& name);
 LSTATUS WriteStringValue(HKEY key, const std::wstring& name, const std::wstring& value);
 // The key itself: where it is a symbolic link, the link and not the key it names.
 LSTATUS OpenKeyItself(HKEY root, const std::wstring& path, REGSAM access, UniqueKey& key);
-// Removes the key with everything below it. Symbolic links in the tree, and the key itself when
-// it is one, go as links: the keys they name stay.
+// Whether the key and everything below it can be removed: each key opens as DeleteTree opens it
+// (itself, for DELETE with enumeration and query). ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when the
+// key is not there, or the refusal of the first key that cannot go. Nothing is changed.
+LSTATUS CheckTreeDeletable(HKEY root, const std::wstring& path);
+// Removes the key with everything below it, or nothing when any key of the tree refuses (the
+// check above comes first, and its answer is returned). Symbolic links in the tree, and the key
+// itself when it is one, go as links: the keys they name stay.
 LSTATUS DeleteTree(HKEY root, const std::wstring& path);
 
 }  // namespace platform

@@ -30,13 +30,10 @@ std::wstring ProductKey() {
 // No owner: the program has no window of its own.
 int Show(UINT textId, UINT flags) { return platform::ShowTextMessage(nullptr, textId, flags); }
 
-// Full access, as the deletion needs; a key that refuses it counts as absent. A link in the
-// product key's place is looked at itself, not through what it names: it is the program's to
-// remove, wherever it points.
-bool ProductKeyOpens() {
-    platform::UniqueKey key;
-    return platform::OpenKeyItself(HKEY_CURRENT_USER, ProductKey(), KEY_ALL_ACCESS, key) == ERROR_SUCCESS;
-}
+// Whether the product tree can go, asked before the user is: every key opens as the deletion
+// opens it. A link in the product key's place is looked at itself, not through what it names:
+// it is the program's to remove, wherever it points. Only "not found" means there is nothing.
+LSTATUS ProductTreeDeletable() { return platform::CheckTreeDeletable(HKEY_CURRENT_USER, ProductKey()); }
 
 // Only "not found" counts as gone: a key that is there but refuses us is still there.
 bool ProductKeyGone() {
@@ -51,16 +48,23 @@ void Main() {
     const platform::InstanceClaim instance = platform::ClaimInstance(kInstanceMutex);
     if (!instance.first) return;
 
-    if (!ProductKeyOpens()) {
+    // Refused before the question: a Yes that could only end in failure is no choice to offer.
+    const LSTATUS deletable = ProductTreeDeletable();
+    if (deletable == ERROR_FILE_NOT_FOUND) {
         Show(IDS_NOTHING_TO_DELETE, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (deletable != ERROR_SUCCESS) {
+        Show(IDS_CANNOT_DELETE, MB_OK | MB_ICONSTOP);
         return;
     }
 
     // A box that could not be shown gave no consent either.
     if (Show(IDS_CONFIRM_DELETE, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) != IDYES) return;
 
-    // The deletion takes links as links (the keys they name stay). Its own answer is not trusted:
-    // success is what the registry shows afterwards.
+    // The deletion takes links as links (the keys they name stay) and checks the tree again, so a
+    // key locked while the question was open leaves everything in place. Its own answer is not
+    // trusted: success is what the registry shows afterwards.
     try {
         settings::DeleteSettingSection(kApplication, kSection);
     } catch (const std::exception&) {

@@ -1,5 +1,6 @@
-// QUENFAR started as a user starts it: nothing to remove, Yes, No, a second instance, a refused
-// deletion, registry links in the tree, and TOLVANE's next start after a removal.
+// QUENFAR started as a user starts it: nothing to remove, Yes, No, a second instance, a tree that
+// cannot go (refused before the question, or locked while it is open), registry links in the
+// tree, and TOLVANE's next start after a removal.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <sddl.h>
@@ -32,7 +33,8 @@ const std::wstring kLockedSection = kProduct + L"\\Data\\Locked";
 const std::wstring kLockable[] = {kLockedSection, kProduct};
 
 const wchar_t kDenyAll[] = L"D:P(D;;KA;;;WD)";
-const wchar_t kReadOnly[] = L"D:P(A;;KR;;;WD)";
+// Everything but deletion: Wine 8 refuses DELETE with enumeration and query under it, as Windows does.
+const wchar_t kDenyDelete[] = L"D:P(D;;SD;;;WD)(A;;KA;;;WD)";
 const wchar_t kAllowAll[] = L"D:P(A;;KA;;;WD)";
 
 struct LocalFreeDeleter {
@@ -227,12 +229,6 @@ TEST_F(Quenfar, NothingToRemoveShowsOneNoticeAndChangesNothing) {
     const Case cases[] = {
         {"no settings node", [] {}},
         {"node without the product key", WriteNeighbours},
-        {"product key that refuses full access",
-         [] {
-             WriteNeighbours();
-             WriteSettings();
-             ASSERT_TRUE(SetAccess(kProduct, kReadOnly));
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,19 +300,54 @@ TEST_F(Quenfar, SecondInstanceEndsSilentlyWhileTheFirstAsks) {
     tolvane.Kill();
 }
 
-TEST_F(Quenfar, RefusedDeletionIsReportedInsteadOfSuccess) {
+// The whole tree as it is once every key opens again.
+Tree SnapshotOpened() {
+    for (const std::wstring& path : kLockable) SetAccess(path, kAllowAll);
+    return Snapshot();
+}
+
+TEST_F(Quenfar, ATreeThatCannotGoWholeIsRefusedBeforeTheQuestionAndStays) {
+    struct Case {
+        const char* name;
+        std::wstring locked;
+        const wchar_t* access;
+    };
+    const Case cases[] = {
+        {"the product key refuses deletion", kProduct, kDenyDelete},
+        {"the product key refuses everything", kProduct, kDenyAll},
+        {"a subkey refuses deletion", kLockedSection, kDenyDelete},
+        {"a subkey refuses everything", kLockedSection, kDenyAll},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearNode();
+        WriteNeighbours();
+        WriteSettings();
+        Write(kLockedSection, L"Kept", L"1");
+        if (HasFatalFailure()) return;
+        const Tree before = Snapshot();
+        ASSERT_TRUE(SetAccess(c.locked, c.access));
+
+        e2e::Program quenfar = e2e::Program::Start(L"QUENFAR.EXE", L"");
+        Answer(ExpectBox(quenfar, kRefusedBox), IDOK);
+        ExpectEndsQuietly(quenfar);
+        EXPECT_EQ(SnapshotOpened(), before) << "not one key or value went";
+    }
+}
+
+TEST_F(Quenfar, AKeyLockedWhileTheQuestionIsOpenLeavesTheTreeWhole) {
     WriteNeighbours();
     WriteSettings();
     Write(kLockedSection, L"Kept", L"1");
-    ASSERT_TRUE(SetAccess(kLockedSection, kDenyAll));
+    const Tree before = Snapshot();
 
     e2e::Program quenfar = e2e::Program::Start(L"QUENFAR.EXE", L"");
-    Answer(ExpectBox(quenfar, kQuestionBox), IDYES);
+    HWND question = ExpectBox(quenfar, kQuestionBox);
+    ASSERT_TRUE(SetAccess(kLockedSection, kDenyDelete));
+    Answer(question, IDYES);
     HWND refused = ExpectBox(quenfar, kRefusedBox);
-    EXPECT_TRUE(platform::OpenKey(HKEY_CURRENT_USER, kProduct));
-    const Tree after = Snapshot();
-    EXPECT_TRUE(after.contains(L"Tolvane Backup"));
-    EXPECT_TRUE(after.contains(L"Other\\Deeper"));
+    // Keys listed before the locked one (Data\Extra) are still there.
+    EXPECT_EQ(SnapshotOpened(), before);
     Answer(refused, IDOK);
     ExpectEndsQuietly(quenfar);
 }

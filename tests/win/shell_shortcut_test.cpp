@@ -36,6 +36,8 @@ const wchar_t kAskFolder[] = L"ショートカットを置くフォルダを入�
 const wchar_t kAskDataFile[] = L"実行するファイルを入力してください。";
 const wchar_t kCannotMake[] = L"ショートカットが作成できません。";
 const wchar_t kNameSeparator[] = L"ショートカット名に \\ や / は使えません。";
+const wchar_t kReservedCharacters[] = L"\nファイル名には \\ / : * ? \" < > | を使えません。";
+const wchar_t kDeviceName[] = L" は Windows が装置に使う名前 (CON、PRN、AUX、NUL、COM1～COM9、LPT1～LPT9 など) のため、ショートカット名に使えません。";
 
 // A message box as the shortcut command should show it.
 struct ExpectedBox {
@@ -248,8 +250,8 @@ TEST_F(ShellShortcut, QuestionsAndOutcomesTable) {
         {"double-byte names", L"一覧 表.tvd", {}, {L"一覧 表", L"$Links", L"$一覧 表.tvd"},
          {L"一覧 表", L"$", L"$一覧 表.tvd"}, IDOK, {Made(L"$Links\\一覧 表.LNK")}, L"Links\\一覧 表.LNK",
          L"-p $一覧 表.tvd"},
-        {"a shortcut that cannot be written", L"", {}, {longName, L"$Links", L"x.tvd"}, {L"", L"~", L""},
-         IDOK, {Failed(L"")}, L"", L""},
+        {"a name too long for a file is refused right after it", L"", {}, {longName, L"$Links", L"x.tvd"}, {L""},
+         IDOK, {Failed(L"ショートカット名が長すぎます (251 文字まで)。")}, L"", L""},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -492,6 +494,104 @@ TEST_F(ShellShortcut, ANameWithAPathSeparatorIsRefused) {
         for (const wchar_t* place : {L"escaped.LNK", L"Links\\escaped.LNK", L"Links\\sub\\escaped.LNK"})
             EXPECT_EQ(GetFileAttributesW((folder + place).c_str()), INVALID_FILE_ATTRIBUTES) << "no shortcut at " << place;
     }
+}
+
+// Every entry below the folder, with its subfolders' entries as "sub\\name".
+std::vector<std::wstring> TreeEntries(const std::wstring& folder) {
+    std::vector<std::wstring> all;
+    for (const std::wstring& name : FolderEntries(folder)) {
+        all.push_back(name);
+        if (GetFileAttributesW((folder + name).c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+            for (const std::wstring& below : TreeEntries(folder + name + L"\\")) all.push_back(name + L"\\" + below);
+    }
+    return all;
+}
+
+TEST_F(ShellShortcut, ANameNoFileCanHaveIsRefusedWithItsReasonAndNothingIsWritten) {
+    const std::wstring reserved = L"ショートカット名に ";
+    const struct {
+        std::wstring name;
+        std::wstring reason;
+    } cases[] = {
+        {L"a:b", reserved + L":" + L" は使えません。" + kReservedCharacters},
+        {L"a*b", reserved + L"*" + L" は使えません。" + kReservedCharacters},
+        {L"a?b", reserved + L"?" + L" は使えません。" + kReservedCharacters},
+        {L"say \"hi\"", reserved + L"\"" + L" は使えません。" + kReservedCharacters},
+        {L"<a>", reserved + L"<" + L" は使えません。" + kReservedCharacters},
+        {L"a|b", reserved + L"|" + L" は使えません。" + kReservedCharacters},
+        {L"tab\there", L"ショートカット名にタブや改行などの制御文字は使えません。"},
+        {L"CON", L"CON" + std::wstring(kDeviceName)},
+        {L"nul", L"nul" + std::wstring(kDeviceName)},
+        {L"Com1", L"Com1" + std::wstring(kDeviceName)},
+        {L"LPT9.list", L"LPT9.list" + std::wstring(kDeviceName)},
+        {L"prn .x", L"prn .x" + std::wstring(kDeviceName)},
+        {L"aux", L"aux" + std::wstring(kDeviceName)},
+        {L"Run all.", L"ショートカット名の最後に空白やピリオドは使えません。"},
+        {L"Run all ", L"ショートカット名の最後に空白やピリオドは使えません。"},
+        {std::wstring(252, L'n'), L"ショートカット名が長すぎます (251 文字まで)。"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        const std::wstring folder = CaseFolder(200 + index++);
+        // "a" and "Run all" as files too: a stream of one, or the name with its end dropped, must not reach them.
+        WriteFileText(folder + L"Links\\a", "keep");
+        WriteFileText(folder + L"Links\\Run all", "keep");
+        const std::vector<std::wstring> before = TreeEntries(folder);
+        ScriptedQuestions script({c.name, folder + L"Links", folder + L"x.tvd"});
+        Click();
+        EXPECT_EQ(script.questions.size(), 1u) << "refused right after the name";
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_EQ(script.boxes[0].text, Failed(c.reason).text);
+        EXPECT_EQ(script.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        EXPECT_EQ(script.boxes[0].owner, form->hwnd);
+        EXPECT_EQ(TreeEntries(folder), before) << "nothing is written";
+        EXPECT_EQ(ReadFileText(folder + L"Links\\a"), "keep");
+        EXPECT_EQ(ReadFileText(folder + L"Links\\Run all"), "keep");
+    }
+}
+
+TEST_F(ShellShortcut, APathUpToTheSystemsLimitIsWrittenAndOneLongerIsRefused) {
+    const std::wstring folder = CaseFolder(300) + L"Links\\";
+    const size_t limit = 259;
+    ASSERT_LT(folder.size() + 4, limit - 100) << "the temporary folder leaves room for a long name";
+    const std::wstring atLimit(limit - folder.size() - 4, L'n');
+    {
+        ScriptedQuestions script({atLimit, folder, folder + L"x.tvd"});
+        Click();
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_EQ(script.boxes[0].text, Made(folder + atLimit + L".LNK").text);
+        EXPECT_TRUE(ReadShortcut(folder + atLimit + L".LNK"));
+    }
+    const std::wstring over = atLimit + L"x";
+    ScriptedQuestions script({over, folder, folder + L"x.tvd"});
+    Click();
+    EXPECT_EQ(script.questions.size(), 2u) << "refused once the folder is known";
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text,
+              Failed(L"フォルダとショートカット名を合わせたパスが 260 文字あり、長すぎます (拡張子 .LNK を含めて 259 "
+                     L"文字まで)。")
+                  .text);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::wstring>{atLimit + L".LNK"}) << "nothing more is written";
+}
+
+TEST_F(ShellShortcut, AShortcutTheSystemRefusesToWriteShowsItsReasonAndKeepsTheFile) {
+    const std::wstring folder = CaseFolder(400) + L"Links\\";
+    const std::wstring link = folder + L"Run all.LNK";
+    WriteFileText(link, "keep");
+    // Held open without sharing, as another program may hold it: a read-only attribute would not
+    // stop a test that runs as root under Wine.
+    platform::UniqueFile held(CreateFileW(link.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    ScriptedQuestions script({L"Run all", folder, folder + L"x.tvd"}, IDYES);
+    Click();
+    held.reset();
+    ASSERT_EQ(script.boxes.size(), 2u);
+    EXPECT_EQ(script.boxes[0].text, Replace(link).text);
+    const std::wstring failed = Failed(L"").text;
+    EXPECT_EQ(script.boxes[1].text.substr(0, failed.size()), failed);
+    EXPECT_GT(script.boxes[1].text.size(), failed.size()) << "the system's reason follows";
+    EXPECT_EQ(ReadFileText(link), "keep");
 }
 
 namespace {

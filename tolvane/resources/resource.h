@@ -173,6 +173,13 @@
 // A shortcut entry that leads back to itself or through too many shortcuts.
 #define IDS_START_SHORTCUT_LOOP 1260
 #define IDS_START_SHORTCUT_CHAIN 1261
+// Why a typed shortcut name cannot be a file's name (1250-1259).
+#define IDS_SHORTCUT_NAME_CHARACTER 1250
+#define IDS_SHORTCUT_NAME_CONTROL 1251
+#define IDS_SHORTCUT_NAME_DEVICE 1252
+#define IDS_SHORTCUT_NAME_TRAILING 1253
+#define IDS_SHORTCUT_NAME_TOO_LONG 1254
+#define IDS_SHORTCUT_PATH_TOO_LONG 1255
 
 // Menu commands.
 #define IDM_FILE_NEW 2001

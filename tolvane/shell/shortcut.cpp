@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "platform/unique.h"
+#include "tolvane/paths/file_name_rules.h"
 #include "tolvane/paths/path_fs.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/resources/resource.h"
@@ -43,6 +44,44 @@ std::wstring DefaultFolder(const std::wstring& current) {
     wchar_t desktop[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop))) return {};
     return desktop;
+}
+
+std::wstring LinkExtension() { return LoadText(IDS_PERIOD) + LoadText(IDS_LNK); }
+
+// What a refused name's message says, its one insert.
+enum class NameInsert { None, Character, Limit, Name };
+struct NameFaultText {
+    paths::NameFault fault;
+    UINT textId;
+    NameInsert insert;
+};
+constexpr NameFaultText kNameFaultTexts[] = {
+    {paths::NameFault::Separator, IDS_SHORTCUT_NAME_SEPARATOR, NameInsert::None},
+    {paths::NameFault::ControlCharacter, IDS_SHORTCUT_NAME_CONTROL, NameInsert::None},
+    {paths::NameFault::ReservedCharacter, IDS_SHORTCUT_NAME_CHARACTER, NameInsert::Character},
+    {paths::NameFault::TooLong, IDS_SHORTCUT_NAME_TOO_LONG, NameInsert::Limit},
+    {paths::NameFault::EndsInBlankOrPeriod, IDS_SHORTCUT_NAME_TRAILING, NameInsert::None},
+    {paths::NameFault::DeviceName, IDS_SHORTCUT_NAME_DEVICE, NameInsert::Name},
+};
+
+// Why the shortcut cannot have the typed name (empty when it can): "<name>.LNK" is a file's name.
+std::wstring NameRefusal(const std::wstring& name) {
+    const size_t suffix = LinkExtension().size();
+    const paths::NameVerdict verdict = paths::CheckFileName(name, suffix);
+    for (const NameFaultText& text : kNameFaultTexts) {
+        if (text.fault != verdict.fault) continue;
+        const std::wstring inserts[] = {L"", std::wstring(1, verdict.character),
+                                        std::to_wstring(paths::MostNameUnitsBefore(suffix)), name};
+        return LoadText(text.textId, {inserts[static_cast<size_t>(text.insert)]});
+    }
+    return {};
+}
+
+// Why the shortcut cannot be written at the path for its length (empty when it can).
+std::wstring PathLengthRefusal(const std::wstring& linkPath) {
+    const size_t length = paths::FullPath(linkPath).size();
+    if (length <= paths::kMostPathUnits) return {};
+    return LoadText(IDS_SHORTCUT_PATH_TOO_LONG, {std::to_wstring(length), std::to_wstring(paths::kMostPathUnits)});
 }
 
 }  // namespace
@@ -95,16 +134,18 @@ ShortcutWrite WriteBatchShortcut(HWND owner, const std::wstring& linkPath, const
 void MakeBatchShortcut(HWND owner, const std::wstring& current) {
     const std::wstring name = Ask(owner, IDS_ASK_SHORTCUT_NAME, StripExtension(paths::GetFileNamePart(current)));
     if (name.empty()) return;
-    // A name is a name: a path separator in it would put the shortcut outside the folder asked for.
-    if (name.find_first_of(L"\\/") != std::wstring::npos)
-        return ShowCannotMakeShortcut(owner, LoadText(IDS_SHORTCUT_NAME_SEPARATOR));
+    // A name is a name: a path separator in it would put the shortcut outside the folder asked
+    // for, and the rest of the rule keeps the file system from taking it for something else.
+    if (const std::wstring refusal = NameRefusal(name); !refusal.empty()) return ShowCannotMakeShortcut(owner, refusal);
     const std::wstring folderAnswer = AskFolder(owner, DefaultFolder(current));
     if (folderAnswer.empty()) return;
     if (!paths::PathExists(folderAnswer, paths::PathWanted::Folder))
         return ShowCannotMakeShortcut(owner, LoadText(IDS_SHORTCUT_FOLDER_MISSING, {folderAnswer}));
 
     const std::wstring folder = paths::SetTrailingBackslash(folderAnswer, true);
-    const std::wstring linkPath = folder + name + LoadText(IDS_PERIOD) + LoadText(IDS_LNK);
+    const std::wstring linkPath = folder + name + LinkExtension();
+    if (const std::wstring refusal = PathLengthRefusal(linkPath); !refusal.empty())
+        return ShowCannotMakeShortcut(owner, refusal);
     // A file named like the shortcut without its extension is the user's and stays untouched;
     // an earlier shortcut of the name is the writer's to offer for replacing.
     if (paths::PathExists(folder + name, paths::PathWanted::File))

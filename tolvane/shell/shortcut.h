@@ -37,8 +37,10 @@ ShortcutWrite WriteBatchShortcut(HWND owner, const std::wstring& linkPath, const
 // Asks for the shortcut's name, its folder (the current file's, or the Desktop for an untitled
 // list; a browse button opens the folder picker) and the data file to run, then writes
 // "<folder>\<name>.LNK" through WriteBatchShortcut and says where. An empty or cancelled name
-// or folder ends quietly; a name with a path separator, a missing folder or a file named like
-// the shortcut without extension shows the failure message with the reason.
+// or folder ends quietly; a name no file can have (paths::CheckFileName: a path separator, a
+// refused character, a device name, a blank or period at its end, too long) is refused right
+// after it is typed, and a missing folder, a path too long for the system or a file named like
+// the shortcut without extension after the folder, each with the failure message and the reason.
 void MakeBatchShortcut(HWND owner, const std::wstring& currentFile);
 
 }  // namespace tolvane::shell

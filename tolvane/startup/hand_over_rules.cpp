@@ -5,27 +5,11 @@
 #include <cwctype>
 #include <string_view>
 
+#include "tolvane/paths/file_name_rules.h"
 #include "tolvane/paths/path_rules.h"
 #include "tolvane/startup/launch_rules.h"
 
 namespace tolvane::startup {
-namespace {
-
-// The names the system keeps for its devices, in every folder and with any extension.
-bool IsDeviceName(std::wstring_view name) {
-    name = name.substr(0, name.find_first_of(L".:"));
-    while (!name.empty() && name.back() == L' ') name.remove_suffix(1);
-    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"})
-        if (paths::EqualIgnoringCase(name, device)) return true;
-    if (name.size() != 4) return false;
-    const std::wstring_view stem = name.substr(0, 3);
-    const wchar_t digit = name[3];
-    const bool port = paths::EqualIgnoringCase(stem, L"COM") || paths::EqualIgnoringCase(stem, L"LPT");
-    return port && ((digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3');
-}
-
-}  // namespace
-
 bool CouldNameDataFile(const std::wstring& path) {
     if (path.empty() || paths::IsPartSeparator(path.back()) || paths::HoldsWildcards(path)) return false;
     std::wstring_view rest(path);
@@ -58,7 +42,7 @@ bool CouldNameDataFile(const std::wstring& path) {
         rest.remove_prefix(end == std::wstring_view::npos ? rest.size() : end + 1);
     }
     if (parts <= shareParts) return false;  // a server or a share's root
-    return !IsDeviceName(last);
+    return !paths::IsDeviceName(last);
 }
 
 std::optional<std::wstring> HandedPath(const void* data, size_t bytes) {
