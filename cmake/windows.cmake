@@ -44,10 +44,18 @@ set(_shell_libraries comctl32 comdlg32 shell32 shlwapi ole32)
 add_library(tolvane_core INTERFACE)
 target_link_libraries(tolvane_core INTERFACE tolvane_core_code ${_shell_libraries})
 
+# The project's version as numbers (a minor "02" is 2) and text, for the resources and the code.
+math(EXPR TOLVANE_VERSION_MAJOR "${PROJECT_VERSION_MAJOR}+0")
+math(EXPR TOLVANE_VERSION_MINOR "${PROJECT_VERSION_MINOR}+0")
+math(EXPR TOLVANE_VERSION_PATCH "0${PROJECT_VERSION_PATCH}+0")
+set(_generated ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/version.h.in ${_generated}/tolvane_version.h @ONLY)
+target_include_directories(tolvane_core_code PUBLIC ${_generated})
+
 set(_tolvane_rc ${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.rc)
 set_source_files_properties(${_tolvane_rc} PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/tolvane/resources/resource.h;${CMAKE_SOURCE_DIR}/tolvane/resources/about.rc;${CMAKE_SOURCE_DIR}/tolvane/resources/about.h;${CMAKE_SOURCE_DIR}/tolvane/resources/app.ico;${CMAKE_SOURCE_DIR}/tolvane/resources/tvd.ico;${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.manifest")
-set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/tolvane/resources/resource.h;${CMAKE_SOURCE_DIR}/tolvane/resources/about.rc;${CMAKE_SOURCE_DIR}/tolvane/resources/about.h;${CMAKE_SOURCE_DIR}/tolvane/resources/app.ico;${CMAKE_SOURCE_DIR}/tolvane/resources/tvd.ico;${CMAKE_SOURCE_DIR}/tolvane/resources/tolvane.manifest;${_generated}/tolvane_version.h")
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -I ${_generated}")
 
 add_executable(tolvane WIN32 tolvane/startup/winmain.cpp ${_tolvane_rc})
 set_target_properties(tolvane PROPERTIES OUTPUT_NAME TOLVANE SUFFIX .EXE)
@@ -68,7 +76,7 @@ target_link_options(tolvane PRIVATE ${_program_link} -municode)
 # needs as sources of its own, so nothing else of TOLVANE reaches it.
 set(_quenfar_rc ${CMAKE_SOURCE_DIR}/quenfar/quenfar.rc)
 set_source_files_properties(${_quenfar_rc} PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/quenfar/resource.h;${CMAKE_SOURCE_DIR}/quenfar/quenfar.ico;${CMAKE_SOURCE_DIR}/quenfar/quenfar.manifest")
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/quenfar/resource.h;${CMAKE_SOURCE_DIR}/quenfar/quenfar.ico;${CMAKE_SOURCE_DIR}/quenfar/quenfar.manifest;${_generated}/tolvane_version.h")
 add_executable(quenfar WIN32
   quenfar/winmain.cpp
   quenfar/mdl_quenfar.cpp
@@ -119,6 +127,9 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR
 add_custom_target(help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/TOLVANE.HLP ${CMAKE_BINARY_DIR}/bin/TOLVANE.CNT)
 
 # Compiled HTML help from the same source: the generator writes the project, chmcmd compiles it.
+# A build without chmcmd (a Windows runner) can leave it out; a release never does.
+option(TOLVANE_HTML_HELP "Compile TOLVANE.CHM with chmcmd" ON)
+if(TOLVANE_HTML_HELP)
 find_program(TOLVANE_CHMCMD chmcmd)
 if(NOT TOLVANE_CHMCMD)
   message(FATAL_ERROR "chmcmd, which compiles TOLVANE.CHM, was not found: run tools/setup (Debian package fp-utils)")
@@ -135,6 +146,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/TOLVANE.CHM
   COMMENT "Generating TOLVANE.CHM"
   VERBATIM)
 add_custom_target(html_help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/TOLVANE.CHM)
+endif()
 
 # Tests ---------------------------------------------------------------------
 if(NOT EXISTS ${TOLVANE_GTEST_DIR}/CMakeLists.txt)
@@ -146,12 +158,28 @@ include(GoogleTest)
 
 file(GLOB _win_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 add_executable(win_tests ${_win_tests} ${_tolvane_rc})
-target_link_libraries(win_tests PRIVATE tolvane_core GTest::gtest)
+target_link_libraries(win_tests PRIVATE tolvane_core GTest::gtest version)
+# The version test reads both programs beside it.
+add_dependencies(win_tests tolvane quenfar)
 target_link_options(win_tests PRIVATE ${_static_link} -municode)
 gtest_add_tests(TARGET win_tests SOURCES ${_win_tests} TEST_LIST _win_test_list)
 # A test that ends the process early with code 0 must not count as passed.
 set_tests_properties(${_win_test_list} PROPERTIES
   PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+
+# The platform-free rules' tests again as a Windows program: 16-bit wchar_t and the Windows C++
+# library, as the programs run them. One process, as Wine starts slowly.
+file(GLOB _native_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)
+add_executable(native_tests_win ${_native_tests})
+target_link_libraries(native_tests_win PRIVATE tolvane_rules helpgen_lib GTest::gtest_main)
+target_link_options(native_tests_win PRIVATE ${_static_link})
+# GCC 12's inliner at -O3 raises false alarms on the tests' case tables (strings taken for
+# uninitialised, a vector's copy for out of bounds); the host build of the same tests checks
+# them under the sanitizers, so these run at -O1 with those two warnings off.
+target_compile_options(native_tests_win PRIVATE -O1 -Wno-maybe-uninitialized -Wno-array-bounds)
+add_test(NAME native_tests_win COMMAND native_tests_win)
+set_tests_properties(native_tests_win PROPERTIES
+  PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\." FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 
 # The generator's tests again, under the system's text conversion; one process, as Wine starts slowly.
 add_executable(helpgen_win_tests tests/native/helpgen_test.cpp tests/native/html_help_project_test.cpp)
@@ -171,12 +199,14 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 # The compiled help read back: pages, index keywords, search data, Shift-JIS text.
+if(TOLVANE_HTML_HELP)
 find_program(TOLVANE_CHMLS chmls)
 add_test(NAME html_help_file_contents COMMAND ${CMAKE_COMMAND} -DCHMLS=${TOLVANE_CHMLS}
   -DCHM=${CMAKE_BINARY_DIR}/bin/TOLVANE.CHM -DSOURCE=${CMAKE_SOURCE_DIR}/docs/help
   -DWORK=${CMAKE_BINARY_DIR}/chm_check -P ${CMAKE_SOURCE_DIR}/tests/chm_contents.cmake)
 set_tests_properties(html_help_file_contents PROPERTIES
   PASS_REGULAR_EXPRESSION "holds every topic, keyword and Japanese title")
+endif()
 
 add_executable(probe tests/e2e/probe/probe.cpp)
 set_target_properties(probe PROPERTIES OUTPUT_NAME PROBE SUFFIX .EXE)
@@ -186,6 +216,7 @@ target_link_options(probe PRIVATE ${_static_link} -municode -mwindows)
 file(GLOB _e2e_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 add_executable(e2e_tests ${_e2e_tests})
 target_link_libraries(e2e_tests PRIVATE tolvane_platform ole32 uuid GTest::gtest)
+target_include_directories(e2e_tests PRIVATE ${_generated})
 target_link_options(e2e_tests PRIVATE ${_static_link} -municode)
 add_dependencies(e2e_tests tolvane probe quenfar)
 # The editor's run tests start the probe in place of the program.

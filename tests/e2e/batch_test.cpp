@@ -16,6 +16,7 @@
 #include "tests/e2e/driver.h"
 #include "tolvane/launchlist/data_file_codec.h"
 #include "tolvane/resources/resource.h"
+#include "tolvane_version.h"
 
 namespace launchlist = tolvane::launchlist;
 using launchlist::LaunchEntry;
@@ -238,6 +239,8 @@ TEST_F(Batch, UsageBoxForEachSwitch) {
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->title, L"Tolvane");
         EXPECT_EQ(shown->text.rfind(L"使い方:", 0), 0u) << testing::PrintToString(shown->text);
+        const std::wstring version = L"\n\nTolvane バージョン " TOLVANE_VERSION_WIDE;
+        EXPECT_EQ(shown->text.substr(shown->text.size() - std::min(shown->text.size(), version.size())), version);
         for (const wchar_t* part : {L"TOLVANE.EXE -p ファイル", L"TOLVANE.EXE -q -p ファイル", L"32768", L"32769",
                                     L"32770    「中止」で実行を中止した", L"「既に実行中のとき」で起動しなかった項目も起動したものとします"})
             EXPECT_NE(shown->text.find(part), std::wstring::npos) << testing::PrintToString(std::wstring(part));

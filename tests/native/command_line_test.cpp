@@ -234,7 +234,9 @@ TEST(LaunchRules, KindsOfEntryText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
         EXPECT_EQ(startup::IsUrl(c.text), c.url);
-        if (!c.url) EXPECT_EQ(paths::HoldsWildcards(c.text), c.wildcards);
+        if (!c.url) {
+            EXPECT_EQ(paths::HoldsWildcards(c.text), c.wildcards);
+        }
         EXPECT_EQ(paths::IsBareName(c.text), c.bare);
     }
 }

@@ -191,7 +191,9 @@ TEST(DpiConversion, StoredValuesDoNotDrift) {
         for (int stored = -40; stored <= 2000; ++stored) {
             const int once = scale.ToDesign(scale.ToDevice(stored));
             ASSERT_EQ(scale.ToDesign(scale.ToDevice(once)), once) << dpi << " DPI, " << stored;
-            if (dpi >= 96) ASSERT_EQ(once, stored) << dpi << " DPI";
+            if (dpi >= 96) {
+                ASSERT_EQ(once, stored) << dpi << " DPI";
+            }
             const double storedNumber = stored;
             ASSERT_EQ(scale.NumberToDevice(storedNumber), scale.ToDevice(stored));
         }

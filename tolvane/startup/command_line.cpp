@@ -16,6 +16,7 @@
 #include "tolvane/startup/command_line_rules.h"
 #include "tolvane/resources/resource.h"
 #include "tolvane/startup/program.h"
+#include "tolvane_version.h"
 
 namespace tolvane::startup {
 
@@ -46,7 +47,9 @@ LONG WINAPI EndWithCrashCode(EXCEPTION_POINTERS* exception) {
 void RunWithoutEditor(const CommandLine& command) {
     platform::LateOwnerWindow owner(kBatchOwnerClass, platform::LoadText(IDS_PRODUCT));
     if (command.usage) {
-        platform::ShowTextMessage(owner.get(), IDS_USAGE, MB_OK | MB_ICONINFORMATION);
+        platform::ShowMessage(owner.get(), platform::LoadText(IDS_USAGE, {TOLVANE_VERSION_WIDE}),
+                              platform::LoadText(platform::kTitleTextId),
+                              MB_OK | MB_ICONINFORMATION);
         QuitProgram();
     }
     SetUnhandledExceptionFilter(EndWithCrashCode);
