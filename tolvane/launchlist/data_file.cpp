@@ -38,7 +38,16 @@ std::wstring SystemPath(const std::wstring& path) {
 struct FileContents {
     Header header;
     DecodedFile file;
+    // The file the handle reached, as a save of the list writes it (for a link, its target).
+    std::wstring finalPath;
 };
+
+// The path of the file an open handle reached, links followed; empty when the system cannot say.
+std::wstring FinalPathOf(HANDLE file) {
+    return platform::GrowBuffer(platform::TooSmall::NeedsSize, 0, [&](wchar_t* buffer, DWORD size) {
+               return GetFinalPathNameByHandleW(file, buffer, size, VOLUME_NAME_DOS);
+           }).value_or(std::wstring());
+}
 
 // Bytes read at a time: the records are decoded as they come, so the file's bytes are never
 // all in memory (touching fresh memory is most of a large read's cost).
@@ -75,6 +84,7 @@ std::optional<FileContents> ReadContents(const std::wstring& path) {
     const size_t size = static_cast<size_t>(std::min<unsigned long long>(fileBytes, SIZE_MAX / 2));
     std::string piece(std::max(std::min(size, kPieceBytes), kHeaderSize), '\0');
     FileContents contents;
+    contents.finalPath = FinalPathOf(file.get());
     contents.header = DecodeHeader(std::string_view(piece.data(), ReadPiece(file.get(), piece, kHeaderSize)));
     if (!contents.header.isDataFile) return contents;
     const size_t records = size > kHeaderSize ? size - kHeaderSize : 0;
@@ -113,11 +123,8 @@ std::wstring SaveTarget(const std::wstring& path) {
     platform::UniqueFile file(CreateFileW(extended.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) return extended;
-    const std::optional<std::wstring> final =
-        platform::GrowBuffer(platform::TooSmall::NeedsSize, 0, [&](wchar_t* buffer, DWORD size) {
-            return GetFinalPathNameByHandleW(file.get(), buffer, size, VOLUME_NAME_DOS);
-        });
-    return final && !final->empty() ? *final : extended;
+    const std::wstring final = FinalPathOf(file.get());
+    return final.empty() ? extended : final;
 }
 
 bool IsLackOfSpace(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
@@ -307,8 +314,9 @@ bool ReadDataFile(const std::wstring& path, LaunchList& list, platform::MessageO
         RestoreDefaultPointer();
         return false;
     }
-    // Beside the file the list's saves write, which for a link is the file it points to.
-    if (const std::wstring target = SaveTarget(path); !target.empty()) RemoveLeftoverTemps(target);
+    // Beside the file the list's saves write, which for a link is the file it points to: the
+    // read's own handle names it.
+    RemoveLeftoverTemps(contents->finalPath.empty() ? SystemPath(path) : contents->finalPath);
     // Version 110 is this program's own; every other newer one is asked about.
     if (contents->header.version > kFormatVersion && contents->header.version != kExtendedFormatVersion &&
         platform::ShowTextMessage(owner.get(), IDS_NEWER_VERSION, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDYES) {

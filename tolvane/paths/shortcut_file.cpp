@@ -23,29 +23,33 @@ std::optional<int> StoredShowCommand(const std::wstring& linkPath) {
     return static_cast<int>(header[0x3C / 4]);
 }
 
+// The link object with the file loaded, as it stores its target: nothing is resolved.
+bool LoadLink(const std::wstring& linkPath, platform::ComObject<IShellLinkW>& link) {
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put())))
+        return false;
+    platform::ComObject<IPersistFile> file;
+    return SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.put())) && SUCCEEDED(file->Load(linkPath.c_str(), STGM_READ));
+}
+
+// One text of the link; empty when it has none. Arguments may be as long as a command line; a
+// path or folder fits the long-path limit.
+template <typename Get>
+std::wstring LinkText(Get get) {
+    std::wstring text(32768, L'\0');
+    const HRESULT result = get(text.data(), static_cast<int>(text.size()));
+    return SUCCEEDED(result) && result != S_FALSE ? std::wstring(text.c_str()) : std::wstring();
+}
+
 }  // namespace
 
 std::optional<ShortcutTarget> ReadShortcut(const std::wstring& linkPath) {
     const platform::ComApartment apartment;
     platform::ComObject<IShellLinkW> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put())))
-        return std::nullopt;
-    platform::ComObject<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, file.put())) || FAILED(file->Load(linkPath.c_str(), STGM_READ)))
-        return std::nullopt;
-    // Arguments may be as long as a command line; a path or folder fits the long-path limit.
-    std::wstring text(32768, L'\0');
-    const int size = static_cast<int>(text.size());
-    const auto take = [&](HRESULT result) {
-        return SUCCEEDED(result) && result != S_FALSE ? std::wstring(text.c_str()) : std::wstring();
-    };
+    if (!LoadLink(linkPath, link)) return std::nullopt;
     ShortcutTarget target;
-    text[0] = L'\0';
-    target.path = take(link->GetPath(text.data(), size, nullptr, 0));
-    text[0] = L'\0';
-    target.arguments = take(link->GetArguments(text.data(), size));
-    text[0] = L'\0';
-    target.workingFolder = take(link->GetWorkingDirectory(text.data(), size));
+    target.path = LinkText([&](wchar_t* text, int size) { return link->GetPath(text, size, nullptr, 0); });
+    target.arguments = LinkText([&](wchar_t* text, int size) { return link->GetArguments(text, size); });
+    target.workingFolder = LinkText([&](wchar_t* text, int size) { return link->GetWorkingDirectory(text, size); });
     if (const std::optional<int> stored = StoredShowCommand(linkPath)) {
         target.showCommand = *stored;
     } else if (FAILED(link->GetShowCmd(&target.showCommand))) {
@@ -54,10 +58,13 @@ std::optional<ShortcutTarget> ReadShortcut(const std::wstring& linkPath) {
     return target;
 }
 
+// Only the path: a chain of shortcuts is followed before each start, and needs nothing else.
 std::optional<std::wstring> ShortcutTargetPath(const std::wstring& linkPath) {
-    const std::optional<ShortcutTarget> target = ReadShortcut(linkPath);
-    if (!target) return std::nullopt;
-    return target->path.empty() ? target->path : FullPath(target->path);
+    const platform::ComApartment apartment;
+    platform::ComObject<IShellLinkW> link;
+    if (!LoadLink(linkPath, link)) return std::nullopt;
+    const std::wstring path = LinkText([&](wchar_t* text, int size) { return link->GetPath(text, size, nullptr, 0); });
+    return path.empty() ? path : FullPath(path);
 }
 
 }  // namespace tolvane::paths

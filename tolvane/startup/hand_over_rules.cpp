@@ -2,7 +2,6 @@
 #include "tolvane/startup/hand_over_rules.h"
 
 #include <cstring>
-#include <cwctype>
 #include <string_view>
 
 #include "tolvane/paths/file_name_rules.h"

@@ -76,7 +76,6 @@ void frmMain_DropFiles(FrmMain& form, HDROP drop) {
     std::optional<std::vector<std::wstring>> files;
     {
         const platform::UniqueDrop owned(drop);
-        if (form.runGoing) return;  // the list is not changed under a run from the editor
         files = DroppedPaths(drop);
     }
     AddDroppedOrRefuse(form, files);

@@ -88,8 +88,9 @@ struct FrmMain {
     bool placingSelection = false;
     // The help engine was asked for something and must be told when the program ends.
     bool helpUsed = false;
-    // A run from the editor goes on (window/run_commands): the editor then takes no command,
-    // no drop and no handed file, whatever way it comes, until the run ends.
+    // A run from the editor goes on (window/run_commands): the editor, disabled, then takes no
+    // command, drop or key for the list, whatever way it comes (window/main_window), until the
+    // run ends.
     bool runGoing = false;
     // Data files that later starts handed to this editor, not yet opened (window/handed_files).
     std::deque<std::wstring> handedFiles;

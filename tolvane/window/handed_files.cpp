@@ -40,9 +40,9 @@ LRESULT ReceiveHandOver(FrmMain& form, const COPYDATASTRUCT& data) {
 
 void OpenHandedFiles(FrmMain& form, bool comeForward) {
     if (comeForward) ComeForward(form);
-    // A modal window (a question, the file dialog) or a run from the editor owns the list
-    // until it ends.
-    if (form.runGoing || !IsWindowEnabled(form.hwnd)) {
+    // A modal window (a question, the file dialog) or a run from the editor, which disables
+    // the window too, owns the list until it ends.
+    if (!IsWindowEnabled(form.hwnd)) {
         SetTimer(form.hwnd, kHandOverTimer, kModalPollMs, nullptr);
         return;
     }

@@ -294,15 +294,14 @@ bool HandleListNotify(FrmMain& form, NMHDR& header, LRESULT& result) {
         case NM_SETFOCUS:
             MarkListFocus(form);
             return true;
-        // What a key or a click asks of the rows waits for the end of a run from the editor.
         case NM_DBLCLK:
-            if (!form.runGoing) BeginEditingRow(form, reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
+            BeginEditingRow(form, reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
             return true;
         case LVN_KEYDOWN:
-            if (!form.runGoing) lvwPracSoft_KeyDown(form, reinterpret_cast<NMLVKEYDOWN&>(header).wVKey);
+            lvwPracSoft_KeyDown(form, reinterpret_cast<NMLVKEYDOWN&>(header).wVKey);
             return true;
         case LVN_COLUMNCLICK:
-            if (!form.runGoing) lvwPracSoft_ColumnClick(form, reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
+            lvwPracSoft_ColumnClick(form, reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
             return true;
     }
     return false;

@@ -54,7 +54,7 @@ MessageResult OnNotify(FrmMain& form, HWND, WPARAM, LPARAM lParam) {
 // own key (LVN_KEYDOWN), so its release must not open the menu again. From the keyboard the menu
 // opens at the focused row, not where the mouse is.
 MessageResult OnContextMenu(FrmMain& form, HWND, WPARAM wParam, LPARAM lParam) {
-    if (reinterpret_cast<HWND>(wParam) != form.Control(Control::lvwPracSoft) || form.runGoing) return kHandled;
+    if (reinterpret_cast<HWND>(wParam) != form.Control(Control::lvwPracSoft)) return kHandled;
     if (lParam == -1 && GetKeyState(VK_F10) >= 0) return kHandled;
     ShowListMenu(form, lParam == -1 ? RowMenuPoint(form) : POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     return kHandled;
@@ -155,7 +155,29 @@ const struct {
      }},
 };
 
+// A disabled window still receives what is posted to it, so while the editor's run goes the
+// input that would change the list waits for its end here, whichever way it came: a drop
+// (released unread), the row menu, and the list's keys, double-click and header click. A
+// command is refused by HandleMainCommand, which knows which ids are commands.
+bool WaitsForTheRun(const FrmMain& form, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!form.runGoing) return false;
+    switch (message) {
+        case WM_DROPFILES: {
+            const platform::UniqueDrop released(reinterpret_cast<HDROP>(wParam));
+            return true;
+        }
+        case WM_CONTEXTMENU:
+            return true;
+        case WM_NOTIFY: {
+            const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+            return code == NM_DBLCLK || code == LVN_KEYDOWN || code == LVN_COLUMNCLICK;
+        }
+    }
+    return false;
+}
+
 LRESULT Dispatch(FrmMain& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (WaitsForTheRun(form, message, wParam, lParam)) return 0;
     for (const auto& entry : kMessages) {
         if (entry.message != message) continue;
         if (const MessageResult result = entry.handle(form, hwnd, wParam, lParam)) return *result;

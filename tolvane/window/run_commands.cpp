@@ -112,7 +112,7 @@ std::optional<DWORD> WaitForRun(HANDLE process) {
 // start (the shell's code under Wine has been seen to crash on long names) then ends that run,
 // never the editor and its unsaved list. The run shows its own progress and summary.
 void RunFromEditor(FrmMain& form, std::vector<launchlist::LaunchEntry> rows, bool chosen, unsigned firstDelaySeconds) {
-    if (rows.empty() || form.runGoing) return;
+    if (rows.empty()) return;
     const platform::WaitCursor wait;
     launchlist::LaunchList copy;
     // Chosen rows run whatever their run state: the user chose them.
